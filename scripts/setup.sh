@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vellmor needs (only the missing ones), then
+# configures and builds one of the two build trees.
+#   scripts/setup.sh game   - Release build of the game and its data
+#   scripts/setup.sh ci     - Release build with tests and benchmarks, warnings as errors
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+flavour=${1:?usage: scripts/setup.sh game|ci}
+
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev
+          libgtest-dev libgmock-dev libbenchmark-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "setup: need root or sudo to install ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$flavour" in
+  game)
+    cmake -S "$here" -B "$here/build/game" -DCMAKE_BUILD_TYPE=Release \
+          -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF
+    cmake --build "$here/build/game" --parallel "$jobs" --target vellmor
+    ;;
+  ci)
+    cmake -S "$here" -B "$here/build/ci" -DCMAKE_BUILD_TYPE=Release \
+          -DVELLMOR_TESTS=ON -DVELLMOR_BENCH=ON -DVELLMOR_WERROR=ON
+    cmake --build "$here/build/ci" --parallel "$jobs"
+    ;;
+  *) echo "setup: unknown build '$flavour' (game or ci)" >&2; exit 2 ;;
+esac

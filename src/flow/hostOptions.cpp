@@ -1,0 +1,41 @@
+#include "flow/hostOptions.h"
+
+#include <cstdlib>
+
+const char* const hostUsage =
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--headless [--script FILE]] [--help] [--version]";
+
+namespace {
+
+bool readScale(const std::string& text, int& scale) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  scale = std::atoi(text.c_str());
+  return scale >= 1 && scale <= 16;
+}
+
+}  // namespace
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--headless") options.headless = true;
+    else if (arg == "--fullscreen") options.fullscreen = true;
+    else if (arg == "--mute") options.mute = true;
+    else if (arg == "--help" || arg == "-h") options.help = true;
+    else if (arg == "--version") options.version = true;
+    else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
+    else if (arg == "--script" && hasValue) options.script = argv[++i];
+    else {
+      error = arg == "--scale" ? "--scale takes a whole number from 1 to 16"
+              : arg == "--script" ? "--script takes a file name"
+                                  : "unknown option '" + arg + "'";
+      return false;
+    }
+  }
+  if (!options.script.empty() && !options.headless) {
+    error = "--script needs --headless";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,19 @@
+// Options of the host port: they change only how the game is presented on
+// today's machines, never the game itself.
+#pragma once
+#include <string>
+
+struct HostOptions {
+  bool headless = false;
+  bool fullscreen = false;
+  bool mute = false;
+  int scale = 3;
+  std::string script;  // headless: the events to play
+  bool help = false;
+  bool version = false;
+};
+
+// False, with the problem in `error`, for an argument it does not know.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+extern const char* const hostUsage;

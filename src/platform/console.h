@@ -1,0 +1,11 @@
+// The text console and the end of the program.
+#pragma once
+
+namespace platform {
+
+void consoleWrite(const char* text);
+void consoleWriteLine(const char* text);
+// Removes the picture (text mode) and ends the program with `code`.
+[[noreturn]] void exitProgram(int code);
+
+}  // namespace platform

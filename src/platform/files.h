@@ -1,0 +1,32 @@
+// Files in the current directory, named by plain DOS-style names. A name is
+// tried as given, then in lower case. Handles are 16-bit numbers; a failed
+// open gives `badHandle`, on which every operation fails harmlessly.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr uint16_t badHandle = 0xFFFF;
+constexpr int16_t errorInvalidHandle = 6;  // DOS's code for a bad handle
+
+enum class OpenMode { read, write, readWrite };
+
+uint16_t openFile(const char* name, OpenMode mode);  // existing files only
+uint16_t createFile(const char* name);               // new and empty
+// The byte count moved, or a negative DOS error code.
+int32_t readFile(uint16_t handle, void* buffer, uint16_t count);
+int32_t writeFile(uint16_t handle, const void* buffer, uint16_t count);
+// Origin 0 start, 1 current, 2 end. The new position, or -1.
+int32_t seekFile(uint16_t handle, int32_t position, int origin);
+void closeFile(uint16_t handle);
+bool flushFile(uint16_t handle);  // the data has reached the disk
+
+// Whole-file operations for writing a file safely.
+bool renameFile(const char* from, const char* to);
+bool removeFile(const char* name);
+
+// A host path for `name` (as given, or its lower-case form if only that
+// exists). Empty for a name that is not a plain file name.
+bool hostFileName(const char* name, char* out, int outSize);
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// The headless backend: no window and no sound device. A virtual clock that
+// only moves when the game waits (a wait for the next tick moves it one tick)
+// or when a test moves it, key and mouse events scripted by tick, and
+// pictures captured to PNG files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Selects the headless backend and returns the platform to its start: tick
+// 0, empty keyboard queue, mouse reset, display closed, speaker silent,
+// nothing scheduled, memory budget back to its default.
+void start();
+
+// The virtual clock, in interval-timer cycles, and moving it on (delivering
+// the ticks and the events that fall due).
+uint64_t now();
+void advanceTicks(uint32_t ticks);
+
+// Events at a tick (delivered when the clock reaches it).
+void scheduleKey(uint32_t tick, uint8_t scanCode, bool greyKey, bool released);
+void scheduleMouse(uint32_t tick, int x, int y, uint16_t buttons);
+void scheduleCapture(uint32_t tick, const std::string& path);
+
+// A script of events, one per line: "<tick> <action> ...", the tick absolute
+// or "+n" after the previous line. Actions: press/release/tap <key>,
+// type <text>, mouse <x> <y> [left] [right] [middle], shot <file.png>.
+// False with a message naming the line when the script is not understood.
+bool loadScript(const std::string& text, std::string& error);
+bool loadScriptFile(const char* path, std::string& error);
+uint32_t lastScriptedTick();
+
+// A wait that would take the clock past this tick ends the run with exit
+// code 3 (a script that leaves the game waiting for ever).
+void setTickLimit(uint32_t tick);
+
+// No display: the graphics mode cannot be set.
+void setDisplayAvailable(bool available);
+
+struct SpeakerChange {
+  uint32_t tick;
+  uint16_t hertz;  // 0: off
+};
+const std::vector<SpeakerChange>& speakerLog();
+
+// Console output kept for the tests (instead of standard output).
+void captureConsole(bool on);
+const std::string& consoleOutput();
+
+// The program's end, thrown instead of exiting while catchExits is on.
+struct ProgramExit {
+  int code;
+};
+void catchExits(bool on);
+
+// The screen as presented (with the mouse pointer) through the display's
+// palette, as an indexed PNG file.
+bool captureScreen(const char* path);
+
+// A key by name (Esc, F1..F12, A..Z, 0..9, Space, Enter, Up, KP8, ...).
+bool keyByName(const std::string& name, uint8_t& scanCode, bool& greyKey);
+
+}  // namespace headless

@@ -1,0 +1,47 @@
+// What a backend gives the platform layer. The platform keeps the state (the
+// screen, the palette, the tick chain, the keyboard queue, the mouse, the
+// speaker's frequency); a backend supplies time, events and presentation.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct Backend {
+  const char* name;
+  bool (*openDisplay)();
+  void (*closeDisplay)();
+  // Interval-timer cycles (1193182 a second) since the program started.
+  uint64_t (*now)();
+  // Feeds the due input events in (feedKeyEvent, feedMouse) and shows the
+  // picture if a refresh is due. Never calls back into a wait.
+  void (*pollEvents)();
+  // Sleeps until `cycles`. With `wakeOnInput`, returns early when an input
+  // event arrives; otherwise events that arrive are delivered (pump) and the
+  // sleep goes on.
+  void (*sleepUntil)(uint64_t cycles, bool wakeOnInput);
+  // The length of one display refresh, in timer cycles.
+  uint64_t (*refreshCycles)();
+  void (*speakerChanged)(uint16_t hertz);
+  // Before the process ends: release the window and the sound device.
+  void (*shutdown)();
+};
+
+void useBackend(const Backend& backend);
+const Backend& backend();
+
+// Delivers elapsed ticks through the handler chain, then the backend's
+// events. Every poll of the clock, keyboard, mouse or retrace calls it.
+void pump();
+
+// Hooks for the headless backend: restart the tick count and what the
+// process does instead of exiting.
+void resetClock();
+// A fresh machine's memory: the budget, with nothing taken.
+void resetMemory(uint32_t budget);
+using ExitHook = void (*)(int code);
+void setExitHook(ExitHook hook);
+// Where console text goes instead of standard output (nullptr: stdout).
+using ConsoleSink = void (*)(const char* text);
+void setConsoleSink(ConsoleSink sink);
+
+}  // namespace platform

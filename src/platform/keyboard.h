@@ -1,0 +1,30 @@
+// The keyboard: PC scan codes (set 1, release = press + 128, the grey keys
+// preceded by the 224 prefix byte) and the ordinary keyboard queue.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// While a handler is installed it receives every scan-code byte, in order, one
+// at a time, and the ordinary queue receives nothing.
+using KeyboardHandler = void (*)(uint8_t scanCode);
+KeyboardHandler keyboardHandler();  // nullptr: the system's own
+void setKeyboardHandler(KeyboardHandler handler);
+
+// The ordinary queue. A key waiting; the next character, an extended key
+// arriving as 0 and then its scan code. readKey waits (sleeping) when the
+// queue is empty.
+bool keyWaiting();
+uint8_t readKey();
+
+// Where the backends feed key events in. `layoutChar`, when not 0, is the
+// letter the host's keyboard layout puts on that key (lower case).
+void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar = 0);
+
+// The lock keys' state as the host had it when the program started.
+void setKeyboardLocks(bool capsLockOn, bool numLockOn);
+
+// Forgets the queue, the shift and lock states and the installed handler.
+void resetKeyboard();
+
+}  // namespace platform

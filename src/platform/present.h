@@ -1,0 +1,40 @@
+// Turning the 320 x 200 indexed picture into the host's true-colour view:
+// each pixel 1.2 times taller than wide (the 4:3 picture of a VGA monitor),
+// scaled to the window with crisp, evenly sized pixels: a whole-number
+// enlargement first, then a smooth fit of what remains, letterboxed.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct ViewRect {
+  int x, y, width, height;  // inside the window
+};
+
+// The largest 4:3 (or, with square pixels, 8:5) rectangle centred in the window.
+ViewRect fitView(int windowWidth, int windowHeight, bool squarePixels = false);
+
+// One axis of the scaling: for each output pixel, the two source pixels it
+// blends and the weight of the second (0..256).
+struct AxisMap {
+  std::vector<uint16_t> first, second;
+  std::vector<uint16_t> weight;
+};
+AxisMap mapAxis(int sourceSize, int outputSize);
+
+class PictureScaler {
+ public:
+  // `out` holds width * height pixels (0x00RRGGBB) of the view.
+  void scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height);
+
+ private:
+  int width_ = 0, height_ = 0;
+  AxisMap columns_, rows_;
+  std::vector<uint32_t> stretchedRows_;  // each source row at the output width
+};
+
+// A picture's pixel under a window position; false outside the view.
+bool pictureAt(const ViewRect& view, int windowX, int windowY, int& x, int& y);
+
+}  // namespace platform

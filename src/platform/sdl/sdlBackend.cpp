@@ -1,0 +1,305 @@
+#include "platform/sdl/sdlBackend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/present.h"
+#include "platform/sdl/keymap.h"
+#include "platform/squareWave.h"
+
+namespace sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  platform::ViewRect view{0, 0, 1, 1};
+  platform::PictureScaler scaler;
+  std::vector<uint32_t> pixels;
+  uint8_t shown[platform::screenBytes] = {};  // what the window shows now
+  uint8_t shownPalette[768] = {};
+  bool stale = true;                         // the window must be redrawn
+  uint64_t lastPresent = 0;
+  uint64_t refresh = platform::timerCyclesPerSecond / 60;
+  bool enterSwallowed = false;               // Alt+Enter's release
+};
+
+struct Sound {
+  SDL_AudioDeviceID device = 0;
+  std::unique_ptr<platform::SquareWave> wave;
+};
+
+Options options;
+Clock::time_point started;
+std::unique_ptr<Window> display;
+Sound sound;
+
+uint64_t now() {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
+  return uint64_t((unsigned __int128)(ns) * platform::timerCyclesPerSecond / 1000000000u);
+}
+
+Clock::time_point timeOf(uint64_t cycles) {
+  const auto ns = int64_t((unsigned __int128)(cycles) * 1000000000u / platform::timerCyclesPerSecond);
+  return started + std::chrono::nanoseconds(ns);
+}
+
+// ---- the picture ---------------------------------------------------------
+
+void layOut() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(display->renderer, &w, &h);
+  display->view = platform::fitView(w, h);
+  if (display->view.width != display->textureWidth || display->view.height != display->textureHeight) {
+    if (display->texture) SDL_DestroyTexture(display->texture);
+    display->texture = SDL_CreateTexture(display->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         display->view.width, display->view.height);
+    display->textureWidth = display->view.width;
+    display->textureHeight = display->view.height;
+    display->pixels.assign(size_t(display->view.width) * size_t(display->view.height), 0);
+  }
+  display->stale = true;
+}
+
+void present() {
+  Window& d = *display;
+  uint8_t picture[platform::screenBytes];
+  std::memcpy(picture, platform::screenSurface(), sizeof picture);
+  platform::drawPointerOver(picture);
+  const uint8_t* palette = platform::displayPalette();
+  if (!d.stale && std::memcmp(picture, d.shown, sizeof picture) == 0 &&
+      std::memcmp(palette, d.shownPalette, 768) == 0)
+    return;
+  std::memcpy(d.shown, picture, sizeof picture);
+  std::memcpy(d.shownPalette, palette, 768);
+  d.stale = false;
+  if (!d.texture) return;
+  d.scaler.scale(picture, palette, d.pixels.data(), d.view.width, d.view.height);
+  SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), d.view.width * int(sizeof(uint32_t)));
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  const SDL_Rect target{d.view.x, d.view.y, d.view.width, d.view.height};
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+  SDL_RenderPresent(d.renderer);
+}
+
+void presentIfDue() {
+  if (!display) return;
+  const uint64_t t = now();
+  if (t - display->lastPresent < display->refresh && !display->stale) return;
+  display->lastPresent = t;
+  present();
+}
+
+// SDL falls back on drivers that show nothing; only someone who asks for one
+// by name (tests, recordings) gets it, anyone else is told there is no display.
+bool invisibleDriverUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  return invisible && !(asked && SDL_strcasecmp(asked, driver) == 0);
+}
+
+bool openDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vellmor: no display: %s\n", SDL_GetError());
+    return false;
+  }
+  if (invisibleDriverUnasked()) {
+    std::fprintf(stderr, "vellmor: no display (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  auto d = std::make_unique<Window>();
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d->window = SDL_CreateWindow("Vellmor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * options.scale,
+                               240 * options.scale, flags);
+  if (d->window) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
+  if (d->window && !d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!d->renderer) {
+    std::fprintf(stderr, "vellmor: cannot open a window: %s\n", SDL_GetError());
+    if (d->window) SDL_DestroyWindow(d->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(d->window), &mode) == 0 && mode.refresh_rate > 0)
+    d->refresh = platform::timerCyclesPerSecond / uint64_t(mode.refresh_rate);
+  SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
+  display = std::move(d);
+  layOut();
+  return true;
+}
+
+void closeDisplay() {
+  if (!display) return;
+  if (display->texture) SDL_DestroyTexture(display->texture);
+  SDL_DestroyRenderer(display->renderer);
+  SDL_DestroyWindow(display->window);
+  display.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint64_t refreshCycles() { return display ? display->refresh : platform::timerCyclesPerSecond / 70; }
+
+// ---- input ---------------------------------------------------------------
+
+void toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(display->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(display->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  layOut();
+}
+
+void keyEvent(const SDL_KeyboardEvent& event) {
+  const bool pressed = event.type == SDL_KEYDOWN;
+  if (event.keysym.scancode == SDL_SCANCODE_RETURN) {
+    if (pressed && (event.keysym.mod & KMOD_ALT)) {
+      if (!event.repeat) toggleFullscreen();
+      display->enterSwallowed = true;
+      return;
+    }
+    if (!pressed && display->enterSwallowed) {
+      display->enterSwallowed = false;
+      return;
+    }
+  }
+  const PcKey key = pcKeyFor(event.keysym.scancode);
+  if (key.scanCode == 0) return;
+  const SDL_Keycode symbol = SDL_GetKeyFromScancode(event.keysym.scancode);
+  const char letter = symbol >= 'a' && symbol <= 'z' ? char(symbol) : 0;
+  platform::feedKeyEvent(key.scanCode, key.grey, !pressed, letter);
+}
+
+void mouseMoved(int windowX, int windowY) {
+  int x = 0, y = 0;
+  platform::pictureAt(display->view, windowX, windowY, x, y);
+  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+  uint16_t buttons = 0;
+  if (held & SDL_BUTTON_LMASK) buttons |= 1;
+  if (held & SDL_BUTTON_RMASK) buttons |= 2;
+  if (held & SDL_BUTTON_MMASK) buttons |= 4;
+  platform::feedMouse(x, y, buttons);
+}
+
+void pollEvents() {
+  if (!display) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: platform::exitProgram(0);
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: keyEvent(event.key); break;
+      case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: mouseMoved(event.button.x, event.button.y); break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->stale = true;
+        break;
+      default: break;
+    }
+  }
+  presentIfDue();
+}
+
+// Sleeps until the time, showing the picture at each refresh on the way.
+void sleepUntil(uint64_t cycles, bool wakeOnInput) {
+  for (;;) {
+    const uint64_t t = now();
+    if (t >= cycles) return;
+    uint64_t until = cycles;
+    if (display) until = std::min(until, display->lastPresent + display->refresh);
+    if (until > t) {
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(timeOf(until) - Clock::now()).count();
+      if (display && wait >= 1) {
+        if (SDL_WaitEventTimeout(nullptr, int(wait))) {
+          if (wakeOnInput) return;  // let the game look at it
+          platform::pump();
+          continue;
+        }
+      } else {
+        std::this_thread::sleep_until(timeOf(until));
+      }
+    }
+    presentIfDue();
+  }
+}
+
+// ---- sound ---------------------------------------------------------------
+
+void fillAudio(void* userdata, Uint8* stream, int bytes) {
+  static_cast<platform::SquareWave*>(userdata)->render(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)));
+}
+
+void openSound() {
+  if (options.mute) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = 48000;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  wanted.callback = fillAudio;
+  SDL_AudioSpec got{};
+  auto wave = std::make_unique<platform::SquareWave>(48000, 0.18f);
+  wanted.userdata = wave.get();
+  sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  if (sound.device == 0) {
+    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  sound.wave = std::move(wave);
+  SDL_PauseAudioDevice(sound.device, 0);
+}
+
+void speakerChanged(uint16_t hertz) {
+  if (sound.wave) sound.wave->setFrequency(hertz);
+}
+
+void shutdown() {
+  if (sound.device) {
+    SDL_CloseAudioDevice(sound.device);
+    sound.device = 0;
+  }
+  closeDisplay();
+  SDL_Quit();
+}
+
+const platform::Backend backend{"sdl", openDisplay, closeDisplay, now, pollEvents,
+                                sleepUntil, refreshCycles, speakerChanged, shutdown};
+
+}  // namespace
+
+void start(const Options& chosen) {
+  options = chosen;
+  if (options.scale < 1) options.scale = 1;
+  started = Clock::now();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_Init(0);
+  platform::useBackend(backend);
+  platform::setKeyboardLocks(SDL_GetModState() & KMOD_CAPS, SDL_GetModState() & KMOD_NUM);
+  openSound();
+}
+
+}  // namespace sdl

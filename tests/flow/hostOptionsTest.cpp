@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "flow/hostOptions.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, HostOptions& options, std::string& error) {
+  args.insert(args.begin(), "vellmor");
+  return parseHostOptions(int(args.size()), args.data(), options, error);
+}
+
+TEST(HostOptionsTest, KnownOptions) {
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parse({"--fullscreen", "--scale", "4", "--mute"}, options, error)) << error;
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.mute);
+  EXPECT_EQ(options.scale, 4);
+  EXPECT_FALSE(options.headless);
+
+  HostOptions headless;
+  ASSERT_TRUE(parse({"--headless", "--script", "run.keys"}, headless, error)) << error;
+  EXPECT_TRUE(headless.headless);
+  EXPECT_EQ(headless.script, "run.keys");
+
+  HostOptions none;
+  EXPECT_TRUE(parse({}, none, error));
+}
+
+TEST(HostOptionsTest, MistakesAreRefused) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--windowed"}, "unknown option '--windowed'"},
+      {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"--scale"}, "--scale takes a whole number from 1 to 16"},
+      {{"--scale", "3x"}, "--scale takes a whole number from 1 to 16"},
+      {{"--script", "a.keys"}, "--script needs --headless"},
+  };
+  for (const Case& c : cases) {
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, options, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace

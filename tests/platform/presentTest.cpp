@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/present.h"
+#include "platform/squareWave.h"
+
+namespace {
+
+TEST(PresentTest, ViewIsFourByThreeCentredInTheWindow) {
+  struct Case {
+    int w, h;
+    platform::ViewRect view;
+  } cases[] = {
+      {960, 720, {0, 0, 960, 720}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {800, 1000, {0, 200, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    const platform::ViewRect v = platform::fitView(c.w, c.h);
+    EXPECT_EQ(v.x, c.view.x);
+    EXPECT_EQ(v.y, c.view.y);
+    EXPECT_EQ(v.width, c.view.width);
+    EXPECT_EQ(v.height, c.view.height);
+  }
+}
+
+// How many output pixels show each source pixel unblended.
+std::map<int, int> solidRun(const platform::AxisMap& map) {
+  std::map<int, int> counts;
+  for (size_t i = 0; i < map.first.size(); ++i)
+    if (map.weight[i] == 0) ++counts[map.first[i]];
+  return counts;
+}
+
+TEST(PresentTest, EveryPixelGetsTheSameSizeAndOnlySeamsBlend) {
+  const platform::AxisMap across = platform::mapAxis(320, 960);
+  for (auto [pixel, count] : solidRun(across)) EXPECT_EQ(count, 3) << pixel;
+  EXPECT_EQ(solidRun(across).size(), 320u);
+
+  // 200 rows into 720: three solid rows each and one blended seam row.
+  const platform::AxisMap down = platform::mapAxis(200, 720);
+  const auto runs = solidRun(down);
+  EXPECT_EQ(runs.size(), 200u);
+  for (auto [row, count] : runs) EXPECT_GE(count, 2) << row;
+  int blended = 0;
+  for (size_t i = 0; i < down.weight.size(); ++i) {
+    if (down.weight[i] == 0) continue;
+    ++blended;
+    EXPECT_EQ(down.second[i], down.first[i] + 1) << "a seam blends neighbours only";
+  }
+  EXPECT_LE(blended, 200);
+}
+
+TEST(PresentTest, ScaledPictureKeepsThePaletteColours) {
+  std::vector<uint8_t> picture(64000, 1);
+  for (int x = 0; x < 320; ++x) picture[x] = 2;  // top row another colour
+  uint8_t palette[768] = {};
+  palette[3] = 63;          // 1: red
+  palette[6 + 2] = 63;      // 2: blue
+  std::vector<uint32_t> out(960 * 720);
+  platform::PictureScaler scaler;
+  scaler.scale(picture.data(), palette, out.data(), 960, 720);
+  EXPECT_EQ(out[0], 0x0000FFu);
+  EXPECT_EQ(out[719 * 960 + 959], 0xFF0000u);
+  EXPECT_EQ(out[10 * 960 + 500], 0xFF0000u);
+}
+
+TEST(PresentTest, WindowPositionMapsToThePicture) {
+  const platform::ViewRect view = platform::fitView(1920, 1080);
+  int x = 0, y = 0;
+  EXPECT_TRUE(platform::pictureAt(view, 240, 0, x, y));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_TRUE(platform::pictureAt(view, 240 + 1439, 1079, x, y));
+  EXPECT_EQ(x, 319);
+  EXPECT_EQ(y, 199);
+  EXPECT_FALSE(platform::pictureAt(view, 10, 500, x, y));
+  EXPECT_EQ(x, 0);
+}
+
+TEST(SquareWaveTest, SoundsAtItsPitchAndFadesWithoutAClick) {
+  platform::SquareWave wave(48000, 0.2f);
+  std::vector<float> out(48000);
+  wave.render(out.data(), 100);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(out[size_t(i)], 0.0f);
+
+  wave.setFrequency(1000);
+  wave.render(out.data(), 48000);
+  int crossings = 0;
+  for (size_t i = 1; i < out.size(); ++i) crossings += (out[i - 1] < 0) != (out[i] < 0);
+  EXPECT_NEAR(crossings, 2000, 4);
+  EXPECT_LT(std::abs(out[0]), 0.02f) << "starts from silence";
+  for (float v : out) EXPECT_LE(std::abs(v), 0.2f * 1.3f);
+
+  wave.setFrequency(0);
+  std::vector<float> tail(480);
+  wave.render(tail.data(), 480);
+  float loudest = 0;
+  for (int i = 0; i < 48; ++i) loudest = std::max(loudest, std::abs(tail[size_t(i)]));
+  EXPECT_GT(loudest, 0.1f) << "fades rather than stops dead";
+  EXPECT_EQ(tail[479], 0.0f) << "silent within 10 ms";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "support/headlessTest.h"
+
+namespace {
+
+class ScriptTest : public HeadlessTest {};
+
+TEST_F(ScriptTest, EventsArriveAtTheirTicks) {
+  std::string error;
+  ASSERT_TRUE(headless::loadScript("# start\n"
+                                   "3 tap Enter\n"
+                                   "+2 type Hi\n"
+                                   "10 mouse 100 50 left\n"
+                                   "+1 press Right\n",
+                                   error))
+      << error;
+  EXPECT_EQ(headless::lastScriptedTick(), 11u);
+  headless::advanceTicks(2);
+  EXPECT_FALSE(platform::keyWaiting());
+  headless::advanceTicks(1);
+  EXPECT_EQ(platform::readKey(), 13);
+  headless::advanceTicks(5);
+  EXPECT_EQ(platform::readKey(), 'h');
+  EXPECT_EQ(platform::readKey(), 'i');
+  headless::advanceTicks(2);
+  const platform::MouseState mouse = platform::readMouseState();
+  EXPECT_EQ(mouse.x, 200);
+  EXPECT_EQ(mouse.y, 50);
+  EXPECT_EQ(mouse.buttons, 1);
+  EXPECT_EQ(platform::readKey(), 0);
+  EXPECT_EQ(platform::readKey(), 77);
+  EXPECT_EQ(platform::tickCount(), 11u);
+}
+
+TEST_F(ScriptTest, MistakesNameTheirLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"1 tap Enter\n2 tap Nowhere\n", "line 2: unknown key 'Nowhere'"},
+      {"x tap Enter\n", "line 1: bad tick 'x'"},
+      {"4 jump\n", "line 1: unknown action 'jump'"},
+      {"4 mouse 3\n", "line 1: mouse needs x and y"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(headless::loadScript(c.script, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(ScriptTest, KeyNames) {
+  uint8_t scan = 0;
+  bool grey = false;
+  ASSERT_TRUE(headless::keyByName("F10", scan, grey));
+  EXPECT_EQ(scan, 68);
+  ASSERT_TRUE(headless::keyByName("pgdn", scan, grey));
+  EXPECT_EQ(scan, 81);
+  EXPECT_TRUE(grey);
+  ASSERT_TRUE(headless::keyByName("KP3", scan, grey));
+  EXPECT_EQ(scan, 81);
+  EXPECT_FALSE(grey);
+  ASSERT_TRUE(headless::keyByName("q", scan, grey));
+  EXPECT_EQ(scan, 16);
+  EXPECT_FALSE(headless::keyByName("F13", scan, grey));
+}
+
+}  // namespace
