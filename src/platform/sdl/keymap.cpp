@@ -1,5 +1,7 @@
 #include "platform/sdl/keymap.h"
 
+#include "platform/sdl/sdlBackend.h"
+
 namespace sdl {
 
 PcKey pcKeyFor(SDL_Scancode key) {
@@ -67,6 +69,13 @@ PcKey pcKeyFor(SDL_Scancode key) {
     case SDL_SCANCODE_DELETE: return {83, true};
     default: return {0, false};
   }
+}
+
+bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey) {
+  const PcKey key = pcKeyFor(SDL_Scancode(usbUsage));
+  scanCode = key.scanCode;
+  grey = key.grey;
+  return key.scanCode != 0;
 }
 
 }  // namespace sdl

@@ -39,6 +39,7 @@ struct Window {
   uint64_t lastPresent = 0;
   uint64_t refresh = platform::timerCyclesPerSecond / 60;
   bool enterSwallowed = false;               // Alt+Enter's release
+  Uint32 heldButtons = 0;
 };
 
 struct Sound {
@@ -78,6 +79,14 @@ void layOut() {
   display->stale = true;
 }
 
+void drawView() {
+  Window& d = *display;
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  const SDL_Rect target{d.view.x, d.view.y, d.view.width, d.view.height};
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+}
+
 void present() {
   Window& d = *display;
   uint8_t picture[platform::screenBytes];
@@ -93,10 +102,7 @@ void present() {
   if (!d.texture) return;
   d.scaler.scale(picture, palette, d.pixels.data(), d.view.width, d.view.height);
   SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), d.view.width * int(sizeof(uint32_t)));
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
-  const SDL_Rect target{d.view.x, d.view.y, d.view.width, d.view.height};
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+  drawView();
   SDL_RenderPresent(d.renderer);
 }
 
@@ -187,15 +193,23 @@ void keyEvent(const SDL_KeyboardEvent& event) {
   platform::feedKeyEvent(key.scanCode, key.grey, !pressed, letter);
 }
 
-void mouseMoved(int windowX, int windowY) {
+// SDL's button masks as the mouse driver's button word.
+uint16_t buttonWord(Uint32 held) {
+  return uint16_t((held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
+                  (held & SDL_BUTTON_MMASK ? 4 : 0));
+}
+
+void mouseMoved(int windowX, int windowY, Uint32 held) {
   int x = 0, y = 0;
   platform::pictureAt(display->view, windowX, windowY, x, y);
-  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
-  uint16_t buttons = 0;
-  if (held & SDL_BUTTON_LMASK) buttons |= 1;
-  if (held & SDL_BUTTON_RMASK) buttons |= 2;
-  if (held & SDL_BUTTON_MMASK) buttons |= 4;
-  platform::feedMouse(x, y, buttons);
+  display->heldButtons = held;
+  platform::feedMouse(x, y, buttonWord(held));
+}
+
+void mouseButton(const SDL_MouseButtonEvent& event) {
+  const Uint32 mask = SDL_BUTTON(event.button);
+  const Uint32 held = event.state == SDL_PRESSED ? display->heldButtons | mask : display->heldButtons & ~mask;
+  mouseMoved(event.x, event.y, held);
 }
 
 void pollEvents() {
@@ -206,9 +220,9 @@ void pollEvents() {
       case SDL_QUIT: platform::exitProgram(0);
       case SDL_KEYDOWN:
       case SDL_KEYUP: keyEvent(event.key); break;
-      case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y); break;
+      case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y, event.motion.state); break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: mouseMoved(event.button.x, event.button.y); break;
+      case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->stale = true;
@@ -300,6 +314,41 @@ void start(const Options& chosen) {
   platform::useBackend(backend);
   platform::setKeyboardLocks(SDL_GetModState() & KMOD_CAPS, SDL_GetModState() & KMOD_NUM);
   openSound();
+}
+
+void pushKey(int usbUsage, bool pressed, bool withAlt) {
+  SDL_Event event{};
+  event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = SDL_Scancode(usbUsage);
+  event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(usbUsage));
+  event.key.keysym.mod = withAlt ? KMOD_LALT : KMOD_NONE;
+  SDL_PushEvent(&event);
+}
+
+void pushMouse(int windowX, int windowY, unsigned buttons) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = windowX;
+  event.motion.y = windowY;
+  event.motion.state = (buttons & 1 ? SDL_BUTTON_LMASK : 0) | (buttons & 2 ? SDL_BUTTON_RMASK : 0) |
+                       (buttons & 4 ? SDL_BUTTON_MMASK : 0);
+  SDL_PushEvent(&event);
+}
+
+void pushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!display) return false;
+  SDL_GetRendererOutputSize(display->renderer, &width, &height);
+  pixels.assign(size_t(width) * size_t(height), 0);
+  drawView();
+  return SDL_RenderReadPixels(display->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                              width * int(sizeof(uint32_t))) == 0;
 }
 
 }  // namespace sdl

@@ -1,6 +1,8 @@
 // The real backend: an SDL2 window, the speaker through the sound card, the
 // keyboard and mouse of the desktop, and the host's monotonic clock.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace sdl {
 
@@ -11,5 +13,15 @@ struct Options {
 };
 
 void start(const Options& options);
+
+// For the backend's own tests, on SDL's offscreen driver: events as the
+// desktop sends them (keys by their USB usage numbers, which SDL uses), and
+// the window's pixels as the renderer shows them.
+void pushKey(int usbUsage, bool pressed, bool withAlt = false);
+void pushMouse(int windowX, int windowY, unsigned buttons);
+void pushQuit();
+// The PC scan code for a key by its USB usage number (0: no PC key).
+bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
+bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 
 }  // namespace sdl

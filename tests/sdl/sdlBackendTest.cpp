@@ -1,0 +1,137 @@
+// The real backend on SDL's offscreen video driver and its silent audio
+// driver: keys and mouse as the desktop sends them, and the window's pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/png.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+struct Quit {
+  int code;
+};
+[[noreturn]] void throwQuit(int code) { throw Quit{code}; }
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::start(sdl::Options{false, 2, false});
+    platform::resetKeyboard();
+    ASSERT_TRUE(platform::openDisplay());
+  }
+  void TearDown() override { platform::closeDisplay(); }
+
+  static std::vector<int> drainQueue() {
+    std::vector<int> keys;
+    while (platform::keyWaiting()) keys.push_back(platform::readKey());
+    return keys;
+  }
+};
+
+// USB usage numbers, as SDL names its keys.
+enum Usage { usageA = 4, usageQ = 20, usageReturn = 40, usageEscape = 41, usageF1 = 58, usageRight = 79,
+             usageUp = 82, usageKeypad8 = 96, usageRightAlt = 230 };
+
+TEST_F(SdlBackendTest, DesktopKeysBecomePcScanCodes) {
+  struct Case {
+    int usage;
+    uint8_t scan;
+    bool grey;
+  } cases[] = {{usageA, 30, false},      {usageQ, 16, false},  {usageReturn, 28, false}, {usageEscape, 1, false},
+               {usageF1, 59, false},     {usageRight, 77, true}, {usageUp, 72, true},    {usageKeypad8, 72, false},
+               {usageRightAlt, 56, true}};
+  for (const Case& c : cases) {
+    uint8_t scan = 0;
+    bool grey = false;
+    EXPECT_TRUE(sdl::pcScanCodeForUsage(c.usage, scan, grey)) << c.usage;
+    EXPECT_EQ(scan, c.scan) << c.usage;
+    EXPECT_EQ(grey, c.grey) << c.usage;
+  }
+  uint8_t scan = 0;
+  bool grey = false;
+  EXPECT_FALSE(sdl::pcScanCodeForUsage(227, scan, grey)) << "the Windows key: no PC key";
+}
+
+std::vector<uint8_t> received;
+void record(uint8_t code) { received.push_back(code); }
+
+TEST_F(SdlBackendTest, KeyEventsReachTheHandlerOrTheQueue) {
+  sdl::pushKey(usageUp, true);
+  sdl::pushKey(usageUp, false);
+  sdl::pushKey(usageA, true);
+  EXPECT_EQ(drainQueue(), (std::vector<int>{0, 72, 'a'}));
+
+  received.clear();
+  platform::setKeyboardHandler(record);
+  sdl::pushKey(usageUp, true);
+  sdl::pushKey(usageUp, false);
+  platform::tickCount();
+  EXPECT_EQ(received, (std::vector<uint8_t>{224, 72, 224, 200}));
+  platform::setKeyboardHandler(nullptr);
+}
+
+TEST_F(SdlBackendTest, AltEnterTogglesFullScreenAndIsNoKey) {
+  sdl::pushKey(usageReturn, true, true);
+  sdl::pushKey(usageReturn, false, true);
+  EXPECT_EQ(drainQueue(), std::vector<int>{});
+  sdl::pushKey(usageReturn, true);
+  EXPECT_EQ(drainQueue(), std::vector<int>{13});
+}
+
+TEST_F(SdlBackendTest, TheWindowShowsTheScreenThroughThePalette) {
+  uint8_t palette[768] = {};
+  palette[3 * 7 + 1] = 63;  // 7: green
+  palette[3 * 15 + 0] = palette[3 * 15 + 1] = palette[3 * 15 + 2] = 63;
+  platform::writePalette(palette);
+  std::memset(platform::screenSurface(), 7, platform::screenBytes);
+  platform::hideMousePointer();
+  platform::waitVerticalRetrace();
+
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(sdl::windowPixels(pixels, w, h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(pixels[size_t(479 * 640 + 639)] & 0xFFFFFF, 0x00FF00u);
+
+  // The pointer is drawn over the picture, at the mouse, in white and black.
+  platform::resetMouse();
+  platform::showMousePointer();
+  sdl::pushMouse(320, 240, 0);
+  platform::waitVerticalRetrace();
+  ASSERT_TRUE(sdl::windowPixels(pixels, w, h));
+  const platform::MouseState mouse = platform::readMouseState();
+  EXPECT_EQ(mouse.x, 320);
+  EXPECT_EQ(mouse.y, 100);
+  // The standard arrow's second row: black edge, then white.
+  const int y = int((100 + 1) * 480 / 200) + 1, x = 160 * 2 + 1 * 2 + 1;
+  EXPECT_EQ(pixels[size_t(y * 640 + x)] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(platform::screenSurface()[101 * 320 + 161], 7) << "screen memory keeps the picture";
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
+  platform::setExitHook(throwQuit);
+  sdl::pushQuit();
+  int code = -1;
+  try {
+    platform::tickCount();
+  } catch (const Quit& quit) {
+    code = quit.code;
+  }
+  platform::setExitHook(nullptr);
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
