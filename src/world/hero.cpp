@@ -1,0 +1,45 @@
+#include "world/hero.h"
+
+#include "world/movement.h"
+#include "world/worldState.h"
+
+namespace {
+
+// Pixels per frame by facing: straight steps of 5, diagonal ones of 4 and 3.
+constexpr int8_t stepX[8] = {0, 4, 5, 4, 0, -4, -5, -4};
+constexpr int8_t stepY[8] = {-5, -3, 0, 3, 5, 3, 0, -3};
+
+}  // namespace
+
+void stepHero() {
+  if (player.dying) return;
+  player.facing &= 7;
+  player.walkFrame &= 7;
+  if (player.walkFrame == 0) player.walkFrame = 1;
+  if (player.pickupDelay > 0) --player.pickupDelay;
+
+  int16_t x = player.x, y = player.y;
+  if (player.walking) {
+    x = int16_t(x + stepX[player.facing]);
+    y = int16_t(y + stepY[player.facing]);
+  }
+  if (player.solid && (x != player.x || y != player.y)) resolveMove(player.x, player.y, x, y, 4, 1);
+
+  const Room before = roomOf(player.x, player.y);
+  player.x = x;
+  player.y = y;
+  if (roomOf(x, y) != before) resetRoomMonsters();
+}
+
+// Fires, skeletons and crawlers go home, alive, wherever they are; a dead one
+// that does not come back keeps its remains where it fell.
+void resetRoomMonsters() {
+  for (Monster& m : monsters) {
+    if (m.kind <= dragon || m.kind == bat) continue;
+    if (m.respawns || m.deathFrame == 0) {
+      m.x = m.homeX;
+      m.y = m.homeY;
+      m.deathFrame = 0;
+    }
+  }
+}

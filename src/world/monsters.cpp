@@ -1,0 +1,308 @@
+#include "world/monsters.h"
+
+#include <cstdlib>
+
+#include "input/sound.h"
+#include "world/hazards.h"
+#include "world/movement.h"
+#include "world/placement.h"
+#include "world/random.h"
+#include "world/worldScreens.h"
+#include "world/worldState.h"
+
+namespace {
+
+// Distances to the hero and whether he is in the monster's room, taken
+// afresh each time a rule asks, on the positions as they stand then.
+int dxToHero(const Monster& m) { return std::abs(m.x - player.x); }
+int dyToHero(const Monster& m) { return std::abs(m.y - player.y); }
+bool inHeroRoom(const Monster& m) { return sameRoom(m.x, m.y, player.x, player.y); }
+
+bool heroHolds(int16_t kind) { return player.heldItem == kind; }
+bool swingFree() { return player.swing <= 0 && player.dying == 0; }
+// While the hero holds the slowing item, monsters stand still on even frames.
+bool slowed() { return heroHolds(slowingKind) && frameCounter % 2 == 0; }
+
+// Flying monsters turn somewhere at random when they reach the world's edge.
+void keepInsideWorld(Monster& m, int16_t& nx, int16_t& ny) {
+  if (nx < 0) nx = 0, m.direction = random(8);
+  if (nx > worldMaxX) nx = worldMaxX, m.direction = random(8);
+  if (ny < 0) ny = 0, m.direction = random(8);
+  if (ny > worldMaxY) ny = worldMaxY, m.direction = random(8);
+}
+
+void soundInHeroRoom(const Monster& m, SoundEffect effect) {
+  if (inHeroRoom(m)) startSound(effect);
+}
+
+// ---- dragons ---------------------------------------------------------------
+
+bool anyDragonAlive() {
+  for (const Monster& other : monsters)
+    if (other.kind == dragon && other.deathFrame == 0) return true;
+  return false;
+}
+
+// While every dragon is dead, the chosen one may rise where it lies.
+void maybeComeBack(Monster& m) {
+  if (m.deathFrame > 0 && (m.colourShift == revivalColour || m.colourShift == -32) && !anyDragonAlive() &&
+      random(800) == 0) {
+    m.deathFrame = 0;
+    m.colourShift = -32;
+  }
+}
+
+// Breathing fire. True when the update ends here.
+bool breatheFire(int slot) {
+  Monster& m = monsters[slot];
+  if (m.breath == 11) startSound(5);
+  if (player.x < m.x) m.facesRight = 0, m.direction = 6;
+  else m.facesRight = 1, m.direction = 2;
+  const int dx = dxToHero(m), dy = dyToHero(m);
+  if (dx >= 32 && dx <= 50 && dy <= 4) {
+    if (inHeroRoom(m) && !heroHolds(flameproofKind)) killHero(true);
+    return true;
+  }
+  if (random(2) == 0) m.breath = 0, m.moving = 1;
+  return false;
+}
+
+void homeInOnHero(int slot) {
+  const Monster& m = monsters[slot];
+  if (!(inHeroRoom(m) && random(5) == 0)) return;
+  const int dx = dxToHero(m), dy = dyToHero(m);
+  if (dx <= 64 && dy <= 5) return;
+  if (dy <= 64 && dx <= 150) faceHero(slot);
+  else if (random(40) == 0) faceHero(slot);
+}
+
+// On the hero's row: face east or west, and at flame's length get ready.
+void lineUp(Monster& m) {
+  if (!(inHeroRoom(m) && dyToHero(m) <= m.speed && random(4) != 0)) return;
+  m.y = player.y;
+  if (m.x == player.x) m.direction = int16_t(2 + 4 * random(2));
+  if (m.direction >= 1 && m.direction <= 3) m.direction = 2;
+  if (m.direction >= 5 && m.direction <= 7) m.direction = 6;
+  const int dx = dxToHero(m);
+  if (dx >= 32 && dx <= 50) m.moving = 0, m.breath = int8_t(random(7));
+}
+
+// The lure draws dragons toward the hero from farther away.
+void lureTowardHero(int slot) {
+  const Monster& m = monsters[slot];
+  const int tilesX = dxToHero(m) / 16, tilesY = dyToHero(m) / 16;
+  if (random(20) == 0) return faceHero(slot);
+  if (random(10) == 0 && tilesX <= 90 && tilesY <= 72) return faceHero(slot);
+  if (random(6) == 0 && tilesX <= 56 && tilesY <= 42) return faceHero(slot);
+  if (random(3) == 0 && tilesX <= 40 && tilesY <= 30) return faceHero(slot);
+}
+
+void turnAtRandom(int slot) {
+  if (!(random(100) == 0 || (heroHolds(lureKind) && random(24) == 0))) return;
+  monsters[slot].direction = random(8);
+  if (heroHolds(lureKind)) lureTowardHero(slot);
+}
+
+// A swing may slay a flying monster only by luck, or always in debug mode.
+bool luckyBlow(uint16_t odds) { return (random(odds) == 0 || debugMode) && player.solid == 1; }
+
+void updateDragon(int slot) {
+  Monster& m = monsters[slot];
+  maybeComeBack(m);
+  if (m.deathFrame > 0) return;
+  ++m.animCounter;
+  if (m.breath > 0) ++m.breath;
+  const int16_t r = random(3);
+  if (m.breath > 26 - r) m.breath = 0;
+  if (m.breath >= 1 && m.breath <= 10) return;  // winding up: stands, cannot be hit
+  if (m.breath >= 11 && m.breath <= 26 && breatheFire(slot)) return;
+
+  if (m.moving == 0 && random(8) == 0) m.moving = 1, m.direction = random(8);
+  homeInOnHero(slot);
+  lineUp(m);
+  int16_t nx = m.x, ny = m.y;
+  if (m.moving) stepTarget(slot, nx, ny);
+  turnAtRandom(slot);
+  keepInsideWorld(m, nx, ny);
+  if (slowed()) nx = m.x, ny = m.y;
+  m.x = nx;
+  m.y = ny;
+
+  if (dxToHero(m) <= 20 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
+    player.swing = 1;
+    if (luckyBlow(40)) {
+      m.deathFrame = 1;
+      startSound(6);
+      worldScreens.redrawStatusPanel();
+    }
+  }
+}
+
+// ---- bats ------------------------------------------------------------------
+
+int16_t tileXOf(const Monster& m) { return int16_t(m.x / 16); }
+int16_t tileYOf(const Monster& m) { return int16_t(m.y / 16); }
+
+void dropCarried(Monster& m) {
+  spawnItem(tileXOf(m), tileYOf(m), m.carriedItem);
+  m.carriedItem = 0;
+}
+
+// The first loose carryable item on the bat's tile, or -1.
+int looseItemUnder(const Monster& m) {
+  for (int i = 0; i < itemSlots; ++i) {
+    const Item& item = items[i];
+    if (item.kind > 0 && isCarryKind(item.kind) && item.loose && item.x / 16 == tileXOf(m) &&
+        item.y / 16 == tileYOf(m))
+      return i;
+  }
+  return -1;
+}
+
+void takeItem(Monster& m) {
+  if (m.carryDelay > 0) --m.carryDelay;
+  if (m.carryDelay > 0) return;
+  const int slot = looseItemUnder(m);
+  if (slot < 0) return;
+  if (m.carriedItem > 0) {
+    spawnItem(tileXOf(m), tileYOf(m), m.carriedItem);
+    soundInHeroRoom(m, 3);
+  } else {
+    soundInHeroRoom(m, 1);
+  }
+  m.carriedItem = int8_t(items[slot].kind);
+  items[slot].kind = 0;
+  m.carryDelay = 5;
+}
+
+void maybeDropItem(Monster& m) {
+  if (random(500) == 0 && m.carriedItem > 0 && isWalkable(tileAt(tileXOf(m), tileYOf(m)))) {
+    dropCarried(m);
+    m.carryDelay = 10;
+    soundInHeroRoom(m, 2);
+  }
+}
+
+void updateBat(int slot) {
+  Monster& m = monsters[slot];
+  if (m.deathFrame > 0) return;
+  if (random(80) == 0) m.direction = random(8);
+  if (m.moving && random(300) == 0) m.moving = 0;
+  if (!m.moving && random(20) == 0) m.moving = 1;
+  takeItem(m);
+  maybeDropItem(m);
+  int16_t nx = m.x, ny = m.y;
+  if (m.moving) stepTarget(slot, nx, ny);
+  keepInsideWorld(m, nx, ny);
+  if (slowed()) nx = m.x, ny = m.y;
+  m.x = nx;
+  m.y = ny;
+
+  if (dxToHero(m) <= 10 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
+    player.swing = 1;
+    if (!m.moving) m.direction = random(8), m.moving = 1;
+    if (luckyBlow(30)) {
+      m.deathFrame = 1;
+      startSound(7);
+      if (m.carriedItem > 0) dropCarried(m);
+    }
+  }
+}
+
+// ---- fires, skeletons and crawlers -----------------------------------------
+
+// The held item that slays a walking kind, and the swing it starts.
+int16_t slayerOf(int16_t kind) {
+  return kind == fire ? fireWeaponKind : kind == skeleton ? weaponKind : wardKind;
+}
+
+void wander(Monster& m) {
+  if (m.moving) {
+    if (random(40) == 0) m.moving = 0;
+  } else if (random(10) == 0) {
+    m.moving = 1;
+    m.direction = random(8);
+  }
+}
+
+void homeInOnHeroWalking(int slot) {
+  const Monster& m = monsters[slot];
+  if (!(inHeroRoom(m) && random(3) == 0)) return;
+  if (random(30) == 0 || (dyToHero(m) <= 64 && dxToHero(m) <= 120)) {
+    faceHero(slot);
+    monsters[slot].moving = 1;
+  }
+}
+
+// True when the hero's held item is in reach of this monster (the update ends).
+bool meetTheSlayer(Monster& m) {
+  if (!(dxToHero(m) <= 8 && dyToHero(m) <= 6 && player.dying == 0 && heroHolds(slayerOf(m.kind)))) return false;
+  if (player.swing <= 0) {
+    if (heroHolds(weaponKind)) player.swing = 1;
+    if (heroHolds(fireWeaponKind)) player.swing = 11;
+    if (player.solid == 1) {
+      m.deathFrame = 1;
+      startSound(7);
+    }
+  }
+  return true;
+}
+
+void updateWalker(int slot) {
+  Monster& m = monsters[slot];
+  if ((m.kind == fire || m.kind == crawler) && m.deathFrame > 5 && m.respawns == 0) m.kind = 0;
+  if (m.deathFrame > 0) return;
+  ++m.animCounter;
+  wander(m);
+  homeInOnHeroWalking(slot);
+  int16_t nx = m.x, ny = m.y;
+  if (m.moving) stepTarget(slot, nx, ny);
+  resolveMove(m.x, m.y, nx, ny, 4, 0);
+  if (nx == m.x && ny == m.y) m.moving = 0;
+  if (slowed()) nx = m.x, ny = m.y;
+  m.x = nx;
+  m.y = ny;
+
+  if (meetTheSlayer(m)) return;
+  if (dxToHero(m) <= 6 && dyToHero(m) <= 4 && !(m.kind == skeleton && heroHolds(wardKind)) && inHeroRoom(m))
+    killHero(m.kind == fire);
+}
+
+}  // namespace
+
+bool sameRoom(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { return roomOf(x1, y1) == roomOf(x2, y2); }
+
+void faceHero(int slot) {
+  Monster& m = monsters[slot];
+  const int sx = (player.x > m.x) - (player.x < m.x), sy = (player.y > m.y) - (player.y < m.y);
+  // By the signs of the hero's offset: [sy + 1][sx + 1].
+  static constexpr int16_t toward[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
+  const int16_t direction = toward[sy + 1][sx + 1];
+  if (direction >= 0) m.direction = direction;
+}
+
+void stepTarget(int slot, int16_t& nx, int16_t& ny) {
+  Monster& m = monsters[slot];
+  const int16_t s = m.speed, d = m.diagonalSpeed;
+  switch (m.direction) {
+    case 0: nx = m.x, ny = int16_t(m.y - s); break;
+    case 1: nx = int16_t(m.x + d), ny = int16_t(m.y - d), m.facesRight = 1; break;
+    case 2: nx = int16_t(m.x + s), ny = m.y, m.facesRight = 1; break;
+    case 3: nx = int16_t(m.x + d), ny = int16_t(m.y + d), m.facesRight = 1; break;
+    case 4: nx = m.x, ny = int16_t(m.y + s); break;
+    case 5: nx = int16_t(m.x - d), ny = int16_t(m.y + d), m.facesRight = 0; break;
+    case 6: nx = int16_t(m.x - s), ny = m.y, m.facesRight = 0; break;
+    case 7: nx = int16_t(m.x - d), ny = int16_t(m.y - d), m.facesRight = 0; break;
+    default: break;
+  }
+}
+
+void updateMonster(int slot) {
+  if (slot < 0 || slot >= monsterSlots) return;
+  switch (monsters[slot].kind) {
+    case 0: return;
+    case dragon: return updateDragon(slot);
+    case bat: return updateBat(slot);
+    default: return updateWalker(slot);
+  }
+}

@@ -1,0 +1,113 @@
+#include "world/movement.h"
+
+#include "input/sound.h"
+#include "world/placement.h"
+#include "world/worldScreens.h"
+#include "world/worldState.h"
+
+namespace {
+
+// A tile index from a position, as an unsigned 16-bit shift.
+int tileIndex(int pixel) { return uint16_t(pixel) >> 4; }
+
+bool anyBlocks(int column1, int row1, int column2, int row2, int column3, int row3) {
+  return isBlocking(tileAt(column1, row1)) || isBlocking(tileAt(column2, row2)) ||
+         isBlocking(tileAt(column3, row3));
+}
+
+// The farthest point inside the old tile that keeps the body's edge in it.
+int16_t stopBefore(int16_t old, int16_t radius, bool forward) {
+  const int16_t tileStart = int16_t(old & ~15);
+  return int16_t(forward ? tileStart + 15 - radius : tileStart + radius);
+}
+
+void stopAtWalls(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16_t radius) {
+  if (newX != oldX) {
+    const int top = tileIndex(oldY - radius), bottom = tileIndex(oldY + radius), middle = tileIndex(oldY);
+    const bool right = newX > oldX;
+    const int column = tileIndex(right ? newX + radius : newX - radius);
+    if (anyBlocks(column, top, column, bottom, column, middle)) newX = stopBefore(oldX, radius, right);
+  }
+  if (newY != oldY) {
+    const int right = tileIndex(oldX + radius), left = tileIndex(oldX - radius), middle = tileIndex(oldX);
+    const bool down = newY > oldY;
+    const int row = tileIndex(down ? newY + radius : newY - radius);
+    if (anyBlocks(right, row, left, row, middle, row)) newY = stopBefore(oldY, radius, down);
+  }
+}
+
+void tookSomething(int16_t slot, SoundEffect effect) {
+  items[slot].kind = 0;
+  startSound(effect);
+  worldScreens.redrawStatusPanel();
+}
+
+// One carried item for another: the old one is put down where the hero stood.
+void swapHeldItem(int16_t slot) {
+  if (player.heldItem > 0) {
+    spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), player.heldItem);
+    startSound(3);
+  } else {
+    startSound(1);
+  }
+  player.heldItem = int8_t(items[slot].kind & 0xFF);
+  items[slot].kind = 0;
+  player.pickupDelay = 18;
+  worldScreens.redrawStatusPanel();
+}
+
+void teleport(int16_t& newX, int16_t& newY, int16_t x, int16_t y) {
+  newX = x;
+  newY = y;
+  startSound(8);
+}
+
+void touch(int16_t slot, int16_t& newX, int16_t& newY) {
+  const int16_t kind = items[slot].kind;
+  if (isKeyKind(kind)) {
+    player.keys |= 1u << (uint8_t(kind) - 1);
+    return tookSomething(slot, 1);
+  }
+  switch (kind) {
+    case brightLightKind:
+      if (player.light < 2) player.light = 2, tookSomething(slot, 1);
+      return;
+    case dimLightKind:
+      if (player.light < 1) player.light = 1, tookSomething(slot, 1);
+      return;
+    case teleportPadKind: return teleport(newX, newY, 2216, 24);
+    case returnPadKind: return teleport(newX, newY, 2104, 1992);
+    default:
+      if (isCarryKind(kind) && player.pickupDelay <= 0) swapHeldItem(slot);
+      return;
+  }
+}
+
+bool within(int16_t value, int16_t centre, int reach) { return value >= centre - reach && value <= centre + reach; }
+
+}  // namespace
+
+bool hasKeyFor(int16_t kind) {
+  return kind >= firstGateKind && kind <= lastGateKind && (player.keys >> (kind - firstGateKind) & 1);
+}
+
+void resolveMove(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16_t radius, uint8_t asHero) {
+  if (newX < 0) newX = 0;
+  if (newY < 0) newY = 0;
+  if (newX > worldMaxX) newX = worldMaxX;
+  if (newY > worldMaxY) newY = worldMaxY;
+  stopAtWalls(oldX, oldY, newX, newY, radius);
+
+  for (int16_t slot = 0; slot < itemSlots; ++slot) {
+    Item& item = items[slot];
+    if (item.kind <= 0) continue;
+    const bool gate = isGateKind(item.kind);
+    if (gate && item.state < 0 && within(newX, item.x, 20) && within(newY, item.y, 5)) {
+      newX = oldX;
+      newY = oldY;
+      if (asHero && hasKeyFor(item.kind)) item.state = 0;  // it opens from the next step on
+    }
+    if (!asHero || gate) continue;
+    if (within(newX, item.x, 8) && within(newY, item.y, 4)) touch(slot, newX, newY);
+  }
+}

@@ -1,0 +1,263 @@
+#include "world/placement.h"
+
+#include <cstring>
+
+#include "world/random.h"
+#include "world/worldScreens.h"
+#include "world/worldState.h"
+
+WorldScreens worldScreens{[] {}, [] {}, [] {}};
+
+namespace {
+
+template <typename Slot, int count>
+int freeSlot(Slot (&table)[count]) {
+  for (int i = 1; i < count; ++i)
+    if (table[i].kind == 0) return i;
+  return -1;
+}
+
+// ---- the monsters of a new game ------------------------------------------
+
+struct MonsterPlace {
+  int16_t kind, tileX, tileY, colourShift, respawns;
+};
+
+constexpr MonsterPlace firstBats[] = {{bat, 133, 163, 0, 0}, {bat, 133, 183, 0, 0}};
+
+constexpr MonsterPlace theDragons[] = {
+    {dragon, 0, 0, -8, 0},    {dragon, 0, 95, 0, 0},     {dragon, 216, 0, 8, 0},  {dragon, 0, 191, 16, 0},
+    {dragon, 287, 0, 24, 0},  {dragon, 71, 0, 32, 0},    {dragon, 287, 95, 40, 0}, {dragon, 287, 191, 48, 0},
+    {dragon, 143, 0, -16, 0}, {dragon, 143, 191, 56, 0},
+};
+
+constexpr MonsterPlace theOthers[] = {
+    // M13-M32
+    {fire, 149, 172, 0, 1}, {fire, 185, 169, 0, 1}, {fire, 186, 134, 0, 1}, {skeleton, 156, 181, 0, 0},
+    {skeleton, 109, 162, 0, 0}, {skeleton, 247, 188, 0, 1}, {skeleton, 242, 170, 0, 1}, {fire, 268, 142, 0, 0},
+    {skeleton, 286, 163, 0, 1}, {fire, 274, 135, 0, 1}, {skeleton, 24, 7, 0, 0}, {fire, 24, 7, 0, 0},
+    {skeleton, 63, 13, 0, 0}, {skeleton, 135, 103, 0, 1}, {skeleton, 157, 97, 0, 1}, {skeleton, 165, 81, 0, 1},
+    {fire, 151, 89, 0, 1}, {fire, 242, 124, 0, 1}, {fire, 40, 151, 0, 1}, {skeleton, 110, 29, 0, 1},
+    // M33-M35
+    {skeleton, 43, 184, 0, 0}, {skeleton, 44, 184, 0, 0}, {skeleton, 45, 184, 0, 0},
+    // M36-M43
+    {crawler, 129, 17, 0, 1}, {crawler, 116, 171, 0, 1}, {crawler, 269, 186, 0, 1}, {crawler, 112, 157, 0, 0},
+    {crawler, 134, 40, 0, 1}, {crawler, 168, 162, 0, 1}, {crawler, 193, 90, 0, 1}, {crawler, 120, 57, 0, 0},
+};
+
+// M44-M53 and M54-M63 are two columns of ten, then M64-M83.
+constexpr MonsterPlace theLast[] = {
+    {crawler, 98, 186, 0, 0}, {crawler, 44, 189, 0, 0}, {crawler, 96, 171, 0, 0}, {crawler, 98, 171, 0, 0},
+    {skeleton, 64, 176, 0, 0}, {skeleton, 78, 185, 0, 0}, {fire, 64, 157, 0, 0}, {fire, 44, 157, 0, 0},
+    {fire, 73, 149, 0, 0}, {skeleton, 104, 148, 0, 0}, {crawler, 104, 150, 0, 0}, {crawler, 119, 130, 0, 0},
+    {skeleton, 113, 136, 0, 0}, {skeleton, 113, 138, 0, 0}, {skeleton, 79, 134, 0, 0}, {fire, 76, 133, 0, 0},
+    {crawler, 76, 123, 0, 0}, {crawler, 96, 89, 0, 0}, {skeleton, 116, 104, 0, 0}, {skeleton, 123, 98, 0, 0},
+};
+
+template <int count>
+void placeMonsters(const MonsterPlace (&places)[count]) {
+  for (const MonsterPlace& m : places) spawnMonster(m.tileX, m.tileY, m.kind, m.colourShift, m.respawns);
+}
+
+void placeOtherMonsters() {
+  placeMonsters(theOthers);
+  for (int16_t y = 49; y <= 58; ++y) spawnMonster(109, y, skeleton, 0, 0);
+  for (int16_t y = 49; y <= 58; ++y) spawnMonster(93, y, fire, 0, 0);
+  placeMonsters(theLast);
+}
+
+// ---- the items of a new game ---------------------------------------------
+
+struct ItemPlace {
+  int16_t tileX, tileY, kind;
+};
+
+constexpr ItemPlace gates[] = {
+    {255, 169, 101}, {141, 30, 102}, {175, 157, 104}, {141, 127, 105}, {131, 127, 105}, {138, 4, 105},
+    {152, 157, 105}, {109, 159, 110}, {145, 63, 106}, {127, 56, 104}, {127, 55, 101}, {127, 54, 105},
+    {127, 53, 102}, {127, 52, 106}, {127, 51, 103}, {127, 87, 100}, {127, 92, 100}, {141, 87, 104},
+    {141, 92, 104}, {116, 40, 107}, {99, 43, 108}, {200, 81, 109}, {207, 87, 106},
+};
+
+constexpr ItemPlace firstKeys[] = {{91, 54, 1}, {182, 164, 2}, {152, 149, 3}, {128, 181, 5}, {160, 122, 6}};
+// Key 7 lies at (167 or 173, 55); then the rest of the keys.
+constexpr ItemPlace otherKeys[] = {{213, 87, 4}, {8, 18, 8}, {145, 1, 9}, {240, 126, 10}, {74, 142, 11}};
+
+constexpr ItemPlace things[] = {
+    // I35-I49
+    {116, 38, 13}, {117, 38, 27}, {57, 159, 27}, {213, 92, 14}, {99, 40, 16}, {261, 138, 15}, {109, 188, 17},
+    {185, 8, 19}, {105, 189, 12}, {160, 42, 21}, {109, 21, 24}, {70, 118, 18}, {123, 126, 28}, {98, 185, 28},
+    {47, 125, 29},
+    // I50-I57
+    {78, 40, 401}, {182, 6, 400}, {147, 162, 405}, {148, 162, 22}, {146, 162, 25}, {157, 162, 404},
+    {141, 159, 404}, {178, 158, 23},
+    // I58-I66: fixed lights
+    {6, 18, 20}, {10, 18, 20}, {13, 3, 20}, {3, 3, 20}, {3, 8, 20}, {63, 13, 20}, {160, 121, 20}, {73, 142, 20},
+    {240, 125, 20},
+    // I67-I74
+    {45, 125, 408}, {46, 128, 401}, {46, 127, 407}, {48, 125, 410}, {48, 125, 409}, {49, 125, 413},
+    {50, 125, 411}, {51, 125, 412},
+};
+
+constexpr ItemPlace lastItems[] = {
+    {57, 174, 26}, {59, 174, 26}, {61, 174, 26},                  // I118-I120
+    {62, 173, 23}, {135, 114, 23}, {45, 127, 23}, {135, 124, 200}, // I121-I127
+    {138, 1, 300}, {142, 1, 201}, {131, 124, 301},
+};
+
+template <int count>
+void placeItems(const ItemPlace (&places)[count]) {
+  for (const ItemPlace& i : places) spawnItem(i.tileX, i.tileY, i.kind);
+}
+
+// A row of the two kinds of decoration 402 and 403, one drawn at random each.
+void placeDecorationRow(int16_t firstX, int16_t lastX, int16_t y) {
+  for (int16_t x = firstX; x <= lastX; ++x) spawnItem(x, y, int16_t(402 + random(2)));
+}
+
+void placeAllItems() {
+  placeItems(gates);
+  placeItems(firstKeys);
+  spawnItem(int16_t(167 + 6 * random(2)), 55, 7);
+  placeItems(otherKeys);
+  placeItems(things);
+  placeDecorationRow(45, 51, 125);
+  placeDecorationRow(111, 120, 28);
+  placeDecorationRow(111, 120, 32);
+  for (int16_t i = 0; i < 8; ++i)
+    for (int16_t j = 0; j < 2; ++j) spawnItem(int16_t(163 + 2 * i), int16_t(160 + 3 * j), 26);
+  placeItems(lastItems);
+}
+
+// r = 1..9 picks one of nine dragons; every other r the tenth.
+int16_t chooseRevivalColour() {
+  const int16_t r = random(15);
+  return r >= 1 && r <= 9 ? int16_t(-16 + 8 * r) : int16_t(-16);
+}
+
+// ---- what a kind of item changes about its placing ------------------------
+
+constexpr uint8_t gateColours[11] = {148, 0, 8, 16, 24, 32, 40, 48, 56, 64, 232};
+
+void setOffsets(Item& item, int8_t x, int8_t y) {
+  item.drawOffsetX = x;
+  item.drawOffsetY = y;
+}
+
+void applyKind(Item& item, int16_t tileX, int16_t tileY) {
+  const int16_t kind = item.kind;
+  const int16_t left = int16_t(tileX * 16), top = int16_t(tileY * 16);
+  if (kind >= firstGateKind && kind <= lastGateKind) {
+    item.x = int16_t(left + 15);
+    item.state = -1;
+    setOffsets(item, 15, 19);
+    item.colourShift = gateColours[kind - firstGateKind];
+    return;
+  }
+  switch (kind) {
+    case 200: setOffsets(item, 11, 23); item.colourShift = 0; return;
+    case 201: setOffsets(item, 11, 23); item.colourShift = 24; return;
+    case 300: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 0; return;
+    case 301: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 24; return;
+    case 400: case 401: setOffsets(item, 6, 4); return;
+    case 402: case 403: item.y = top; setOffsets(item, 7, 20); return;
+    case 404: setOffsets(item, 14, 48); return;
+    case 405: setOffsets(item, 16, 48); return;
+    case 406: item.y = int16_t(top + 10); setOffsets(item, 6, 15); return;
+    case 407: setOffsets(item, 6, 20); return;
+    case 408: item.y = int16_t(top + 10); setOffsets(item, 6, 18); return;
+    case 409: item.x = int16_t(left + 4); item.y = int16_t(top + 6); setOffsets(item, 6, 19); return;
+    case 410: item.x = int16_t(left + 12); item.y = int16_t(top + 9); setOffsets(item, 5, 18); return;
+    case 411: item.y = int16_t(top + 5); setOffsets(item, 9, 19); return;
+    case 412: item.x = int16_t(left + 4); item.y = int16_t(top + 8); setOffsets(item, 11, 31); return;
+    case 413: setOffsets(item, 6, 17); return;
+    case 15: case 27: item.light = 2; return;  // 27 stops here: not loose in a new game
+    case 16: case 20: item.light = 3; return;
+    case 17: case 12: item.light = 1; return;
+    case 22: case 23: case 28: case 30: item.loose = 1; return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+void spawnMonster(int16_t tileX, int16_t tileY, int16_t kind, int16_t colourShift, int16_t respawns) {
+  const int slot = freeSlot(monsters);
+  if (slot < 0) return;
+  Monster& m = monsters[slot];
+  m.kind = kind;
+  m.light = 0;
+  m.animCounter = 0;
+  m.x = m.homeX = int16_t(tileX * 16 + 8);
+  m.y = m.homeY = int16_t(tileY * 16 + 8);
+  m.colourShift = colourShift;
+  m.direction = 0;
+  m.speed = 3;
+  m.diagonalSpeed = 2;
+  m.deathFrame = 0;
+  m.facesRight = 0;
+  m.breath = 0;
+  m.respawns = uint8_t(respawns);
+  m.carriedItem = 0;
+  m.carryDelay = 0;
+  switch (kind) {
+    case dragon: m.light = 3; break;
+    case fire: m.colourShift = 0, m.light = 2, m.speed = 2, m.diagonalSpeed = 1; break;
+    case skeleton: m.colourShift = 0, m.speed = 2, m.diagonalSpeed = 1; break;
+    case crawler: m.colourShift = 0, m.speed = 1, m.diagonalSpeed = 1; break;
+    case bat: m.colourShift = 0, m.carriedItem = flameproofKind; break;
+    default: break;
+  }
+}
+
+void spawnItem(int16_t tileX, int16_t tileY, int16_t kind) {
+  const int slot = freeSlot(items);
+  if (slot < 0) return;
+  Item& item = items[slot];
+  item.kind = kind;
+  item.x = int16_t(tileX * 16 + 7);
+  item.y = int16_t(tileY * 16 + 7);
+  item.state = 0;
+  item.colourShift = 0;
+  item.light = 0;
+  setOffsets(item, 5, 11);
+  item.loose = spawnLoose;
+  std::memset(item.reserved, 0, sizeof item.reserved);
+  applyKind(item, tileX, tileY);
+
+  // The winning move: the chalice put down on its home tile.
+  if (kind == chaliceKind && tileX == chaliceHomeX && tileY == chaliceHomeY) {
+    worldScreens.victorySequence();
+    player.x = int16_t(player.x - 16);
+  }
+}
+
+void newGame() {
+  debugMode = 0;
+  spawnLoose = 0;
+  for (Item& item : items) {
+    item.kind = item.x = item.y = item.state = 0;
+    item.colourShift = 0;
+    item.light = 0;
+    setOffsets(item, 5, 11);
+  }
+  for (Monster& m : monsters) {
+    m.x = m.y = m.kind = m.animCounter = m.colourShift = m.homeX = m.homeY = m.direction = 0;
+    m.speed = m.diagonalSpeed = 1;
+  }
+  const int16_t screenX = player.screenX, screenY = player.screenY;
+  player = Player{};
+  player.solid = 1;
+  player.x = heroStartX;
+  player.y = heroStartY;
+  player.heldItem = startingItemKind;
+  player.screenX = screenX;
+  player.screenY = screenY;
+
+  placeMonsters(firstBats);
+  revivalColour = chooseRevivalColour();
+  placeMonsters(theDragons);
+  placeAllItems();
+  placeOtherMonsters();
+  spawnLoose = 1;
+}

@@ -1,0 +1,117 @@
+#include "world/savedGame.h"
+
+#include "platform/files.h"
+#include "resources/fileHelpers.h"
+#include "world/worldState.h"
+
+namespace {
+
+const char* const saveName = "VELLMOR.SAV";
+const char* const newSaveName = "VELLMOR.$$$";  // the save being written
+
+// Little-endian writing and reading, whatever the host's own order.
+struct Writer {
+  uint8_t* at;
+  void u8(uint8_t v) { *at++ = v; }
+  void s8(int8_t v) { u8(uint8_t(v)); }
+  void s16(int16_t v) { u8(uint8_t(v)), u8(uint8_t(uint16_t(v) >> 8)); }
+  void u32(uint32_t v) { s16(int16_t(v & 0xFFFF)), s16(int16_t(v >> 16)); }
+};
+
+struct Reader {
+  const uint8_t* at;
+  uint8_t u8() { return *at++; }
+  int8_t s8() { return int8_t(u8()); }
+  int16_t s16() {
+    const uint16_t low = u8();
+    return int16_t(low | uint16_t(u8()) << 8);
+  }
+  uint32_t u32() {
+    const uint32_t low = uint16_t(s16());
+    return low | uint32_t(uint16_t(s16())) << 16;
+  }
+};
+
+// Each record's fields in file order; the same list serves both directions.
+template <typename Io, typename P>
+void playerFields(Io& io, P& p) {
+  io(p.facing), io(p.facesRight), io(p.walkFrame), io(p.colourShift), io(p.light), io(p.deathFrame);
+  io(p.heldItem), io(p.swing), io(p.walking), io(p.solid), io(p.dying), io(p.reserved1);
+  io(p.x), io(p.y), io(p.viewTileX), io(p.viewTileY), io(p.screenX), io(p.screenY), io(p.pickupDelay);
+  io(p.keys), io(p.reserved2);
+}
+
+template <typename Io, typename I>
+void itemFields(Io& io, I& i) {
+  io(i.x), io(i.y), io(i.state), io(i.screenX), io(i.screenY), io(i.kind), io(i.colourShift), io(i.light);
+  io(i.drawOffsetX), io(i.drawOffsetY), io(i.loose);
+  for (auto& byte : i.reserved) io(byte);
+}
+
+template <typename Io, typename M>
+void monsterFields(Io& io, M& m) {
+  io(m.x), io(m.y), io(m.screenX), io(m.screenY), io(m.kind), io(m.animCounter), io(m.colourShift);
+  io(m.homeX), io(m.homeY), io(m.direction), io(m.speed), io(m.diagonalSpeed), io(m.light), io(m.deathFrame);
+  io(m.facesRight), io(m.breath), io(m.moving), io(m.respawns), io(m.carriedItem), io(m.carryDelay);
+}
+
+struct Put {
+  Writer& w;
+  void operator()(uint8_t v) { w.u8(v); }
+  void operator()(int8_t v) { w.s8(v); }
+  void operator()(int16_t v) { w.s16(v); }
+  void operator()(uint32_t v) { w.u32(v); }
+};
+
+struct Get {
+  Reader& r;
+  void operator()(uint8_t& v) { v = r.u8(); }
+  void operator()(int8_t& v) { v = r.s8(); }
+  void operator()(int16_t& v) { v = r.s16(); }
+  void operator()(uint32_t& v) { v = r.u32(); }
+};
+
+}  // namespace
+
+void encodeSavedGame(uint8_t out[savedGameSize]) {
+  Writer writer{out};
+  Put put{writer};
+  playerFields(put, player);
+  for (const Item& item : items) itemFields(put, item);
+  for (const Monster& m : monsters) monsterFields(put, m);
+}
+
+void decodeSavedGame(const uint8_t in[savedGameSize]) {
+  Reader reader{in};
+  Get get{reader};
+  playerFields(get, player);
+  for (Item& item : items) itemFields(get, item);
+  for (Monster& m : monsters) monsterFields(get, m);
+}
+
+bool saveGame() {
+  uint8_t bytes[savedGameSize];
+  encodeSavedGame(bytes);
+  platform::removeFile(newSaveName);
+  const uint16_t handle = platform::createFile(newSaveName);
+  if (handle == platform::badHandle) return false;
+  uint16_t count = savedGameSize;
+  writeBlock(handle, bytes, count);
+  const bool written = count == savedGameSize && platform::flushFile(handle);
+  closeFile(handle);
+  if (written && platform::renameFile(newSaveName, saveName)) return true;
+  platform::removeFile(newSaveName);
+  return false;
+}
+
+RestoreResult restoreGame() {
+  const FileHandle handle = openForRead(saveName);
+  if (handle == platform::badHandle) return RestoreResult::missing;
+  uint8_t bytes[savedGameSize];
+  uint16_t count = savedGameSize;
+  readBlock(handle, bytes, count);
+  closeFile(handle);
+  if (count != savedGameSize) return RestoreResult::incomplete;
+  decodeSavedGame(bytes);
+  return RestoreResult::restored;
+}

@@ -1,0 +1,20 @@
+// The saved game VELLMOR.SAV: the hero's record, the item table and the
+// monster table, 8032 bytes, little-endian, exactly as the world holds them.
+#pragma once
+#include <cstdint>
+
+constexpr int savedGameSize = 32 + 150 * 32 + 100 * 32;
+static_assert(savedGameSize == 8032);
+
+enum class RestoreResult { restored, missing, incomplete };
+
+// Writes a new file beside the old one and then puts it in the old one's
+// place, so a failed save never destroys the previous one. False on failure.
+bool saveGame();
+// Reads VELLMOR.SAV over the world only if the whole file is there;
+// otherwise the world is left as it was.
+RestoreResult restoreGame();
+
+// The file's bytes, for the save and for the tests.
+void encodeSavedGame(uint8_t out[savedGameSize]);
+void decodeSavedGame(const uint8_t in[savedGameSize]);
