@@ -1,0 +1,73 @@
+// A world to test the rules on: a map of lit floor (tile 2) that a test can
+// build walls into, empty tables, the screens' calls counted, and the random
+// numbers either seeded or scripted draw by draw.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "input/sound.h"
+#include "world/random.h"
+#include "world/worldScreens.h"
+#include "world/worldState.h"
+
+inline int statusRedraws = 0, rescues = 0, victories = 0;
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clearWorldState();
+    std::memset(map_.tiles, 2, sizeof map_.tiles);
+    worldMap = &map_;
+    statusRedraws = rescues = victories = 0;
+    worldScreens = WorldScreens{[] { ++statusRedraws; }, [] { ++rescues; }, [] { ++victories; }};
+    startSound(0);
+    seedRandom(12345);
+    scriptRandom(nullptr, 0);
+    player.solid = 1;
+    spawnLoose = 1;
+  }
+  void TearDown() override {
+    scriptRandom(nullptr, 0);
+    worldMap = nullptr;
+  }
+
+  static void setTile(int tx, int ty, uint8_t tile) { worldMap->tiles[tx * mapRows + ty] = tile; }
+
+  // The next draws, each with the range the rules must ask for.
+  void script(std::vector<ScriptedDraw> draws) {
+    draws_ = std::move(draws);
+    scriptRandom(draws_.data(), int(draws_.size()));
+  }
+  // Every scripted draw made, in order, and no other.
+  void expectScriptDone() {
+    EXPECT_EQ(firstUnexpectedDraw(), -1) << "a draw the rules should not make, or of another range";
+    EXPECT_EQ(scriptedDrawsUsed(), int(draws_.size())) << "draws left over";
+  }
+
+  static Monster& placeMonster(int slot, int16_t kind, int16_t x, int16_t y) {
+    Monster& m = monsters[slot];
+    m = Monster{};
+    m.kind = kind;
+    m.x = m.homeX = x;
+    m.y = m.homeY = y;
+    m.speed = kind == crawler ? 1 : kind == dragon || kind == bat ? 3 : 2;
+    m.diagonalSpeed = kind == dragon || kind == bat ? 2 : 1;
+    return m;
+  }
+
+  static Item& placeItem(int slot, int16_t kind, int16_t x, int16_t y) {
+    Item& item = items[slot];
+    item = Item{};
+    item.kind = kind;
+    item.x = x;
+    item.y = y;
+    if (isGateKind(kind)) item.state = -1;
+    return item;
+  }
+
+ private:
+  WorldMap map_;
+  std::vector<ScriptedDraw> draws_;
+};
