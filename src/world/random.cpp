@@ -36,7 +36,7 @@ int16_t random(uint16_t n) {
 }
 
 void scriptRandom(const ScriptedDraw* draws, int count) {
-  script = Script{draws, count, 0, -1, count > 0};
+  script = Script{draws, count, 0, -1, draws != nullptr};
 }
 
 int scriptedDrawsUsed() { return script.used; }

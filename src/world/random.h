@@ -14,7 +14,8 @@ struct ScriptedDraw {
   uint16_t range;
   int16_t value;
 };
-void scriptRandom(const ScriptedDraw* draws, int count);  // count 0: the generator again
+// nullptr: the generator again; an empty list: no draw is expected at all.
+void scriptRandom(const ScriptedDraw* draws, int count);
 int scriptedDrawsUsed();
 // The number (from 0) of the first draw that asked for another range than
 // the script's, or came after its end; -1 if none did.

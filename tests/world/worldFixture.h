@@ -37,8 +37,9 @@ class WorldTest : public ::testing::Test {
 
   // The next draws, each with the range the rules must ask for.
   void script(std::vector<ScriptedDraw> draws) {
+    static const ScriptedDraw none{0, 0};
     draws_ = std::move(draws);
-    scriptRandom(draws_.data(), int(draws_.size()));
+    scriptRandom(draws_.empty() ? &none : draws_.data(), int(draws_.size()));
   }
   // Every scripted draw made, in order, and no other.
   void expectScriptDone() {
