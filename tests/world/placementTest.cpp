@@ -1,3 +1,5 @@
+#include "world/monsters.h"
+#include "world/movement.h"
 #include "world/placement.h"
 #include "world/worldFixture.h"
 
@@ -162,6 +164,27 @@ TEST_F(PlacementTest, TheChaliceOnItsHomeTileWins) {
   for (Item& item : items) item.kind = 18;
   spawnItem(207, 77, 12);
   EXPECT_EQ(victories, 1) << "no free slot: no chalice, no victory";
+}
+
+// Whoever puts the chalice down on its home tile wins: a swap, a bat.
+TEST_F(PlacementTest, EveryWayOfPuttingTheChaliceHomeWins) {
+  const int16_t homeX = chaliceHomeX * 16 + 7, homeY = chaliceHomeY * 16 + 7;
+  player.x = homeX;
+  player.y = homeY;
+  player.heldItem = chaliceKind;
+  placeItem(5, 18, homeX + 5, homeY);
+  int16_t x = homeX + 5, y = homeY;
+  resolveMove(player.x, player.y, x, y, 4, 1);
+  EXPECT_EQ(victories, 1) << "a swap";
+  EXPECT_EQ(player.x, homeX - 16);
+
+  for (Item& item : items) item.kind = 0;
+  Monster& m = placeMonster(1, bat, homeX + 1, homeY + 1);
+  m.carriedItem = chaliceKind;
+  script({{80, 1}, {20, 1}, {500, 0}});
+  updateMonster(1);
+  expectScriptDone();
+  EXPECT_EQ(victories, 2) << "a bat dropping it";
 }
 
 }  // namespace

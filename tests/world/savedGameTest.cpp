@@ -118,3 +118,20 @@ TEST_F(SavedGameTest, SavingReplacesTheWholeFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SavedGameTest, TheWorldIsTheSameForTheSameSeed) {
+  auto run = [](uint32_t seed) {
+    clearWorldState();
+    seedRandom(seed);
+    newGame();
+    playFrames(600);
+    return snapshot();
+  };
+  const std::vector<uint8_t> first = run(4242);
+  EXPECT_EQ(run(4242), first);
+  EXPECT_NE(run(4243), first);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <vector>
+
+#include "input/sound.h"
+#include "platform/clock.h"
+#include "platform/speaker.h"
+#include "support/headlessTest.h"
+
+namespace {
+
+class SoundTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    soundEnabled = 1;
+    timerInstalled = 0;
+    startSound(0);
+    installSoundTimer();
+  }
+  void TearDown() override {
+    removeSoundTimer();
+    HeadlessTest::TearDown();
+  }
+  // The speaker's frequency after each of the next `ticks` ticks.
+  static std::vector<int> listen(int ticks) {
+    std::vector<int> heard;
+    for (int i = 0; i < ticks; ++i) {
+      headless::advanceTicks(1);
+      heard.push_back(platform::speakerFrequency());
+    }
+    return heard;
+  }
+};
+
+TEST_F(SoundTest, EveryEffectPlaysItsTonesOnePerTickThenFallsSilent) {
+  const std::vector<std::vector<int>> effects = {
+      {200, 400, 800, 1600},
+      {1600, 800, 400, 200},
+      {1600, 800, 400, 200, 400, 800, 1600},
+      {800, 600, 300, 200, 100, 100, 100},
+      {120, 80, 40},
+      {640, 320, 160, 80, 40, 40},
+      {200, 400, 200, 100, 200, 50, 50},
+      {1000, 2000, 1000, 2000, 1000, 2000, 1000},
+      {100, 200, 400, 800, 200, 400, 800, 1600, 400, 800, 1600, 3200},
+  };
+  for (size_t e = 0; e < effects.size(); ++e) {
+    startSound(SoundEffect(e + 1));
+    std::vector<int> expected = effects[e];
+    expected.push_back(0);
+    EXPECT_EQ(listen(int(expected.size())), expected) << "effect " << e + 1;
+    EXPECT_EQ(currentEffect, 0);
+    EXPECT_EQ(effectStep, 0);
+  }
+}
+
+TEST_F(SoundTest, ANewEffectCutsOffTheOneThatPlays) {
+  startSound(9);
+  listen(5);
+  startSound(7);
+  EXPECT_EQ(listen(1), std::vector<int>{200});
+}
+
+TEST_F(SoundTest, EffectsWithoutTonesSilenceTheNextTick) {
+  for (SoundEffect e : {0, 10, 13, 15}) {
+    startSound(4);
+    listen(2);
+    startSound(e);
+    EXPECT_EQ(listen(1), std::vector<int>{0}) << e;
+    EXPECT_EQ(currentEffect, 0);
+  }
+}
+
+TEST_F(SoundTest, SwitchingTheSoundOffSilencesAndDropsTheEffect) {
+  startSound(8);
+  listen(2);
+  toggleSound();
+  EXPECT_EQ(platform::speakerFrequency(), 0);
+  EXPECT_EQ(soundEnabled, 0);
+  EXPECT_EQ(currentEffect, 0);
+  startSound(6);  // not heard while the sound is off
+  EXPECT_EQ(listen(3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(effectStep, 0);
+  toggleSound();
+  EXPECT_EQ(listen(2), (std::vector<int>{640, 320})) << "from its first tone once the sound is back";
+}
+
+int chained = 0;
+void countTicks() { ++chained; }
+
+TEST_F(SoundTest, TheHandlerPassesEveryTickOnAndLeavesTheSpeakerSilent) {
+  removeSoundTimer();
+  chained = 0;
+  platform::setTickHandler(countTicks);
+  installSoundTimer();
+  installSoundTimer();  // hooked once
+  startSound(1);
+  listen(2);
+  EXPECT_EQ(chained, 2);
+  EXPECT_EQ(platform::speakerFrequency(), 400);
+  removeSoundTimer();
+  EXPECT_EQ(platform::speakerFrequency(), 0);
+  EXPECT_EQ(platform::tickHandler(), &countTicks);
+  listen(1);
+  EXPECT_EQ(chained, 3);
+  platform::setTickHandler(nullptr);
+}
+
+}  // namespace
