@@ -16,6 +16,13 @@ struct Text {
     chars[length] = 0;
   }
 
+  // The first `count` bytes (at most 255), zeros included.
+  Text(const void* bytes, int count) {
+    length = uint8_t(count < 0 ? 0 : count > 255 ? 255 : count);
+    std::memcpy(chars, bytes, length);
+    chars[length] = 0;
+  }
+
   const char* c_str() const { return chars; }
   uint8_t operator[](int i) const { return uint8_t(chars[i]); }
 

@@ -1,0 +1,5 @@
+#include "render/palettes.h"
+
+Palette defaultPalette{};
+Palette normalPalette{};
+Palette fadePalette{};
