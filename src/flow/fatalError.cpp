@@ -3,8 +3,11 @@
 #include "platform/console.h"
 #include "platform/display.h"
 
-const char* const titleBanner = "Vellmor v1.11  (c) 2026 The Vellmor Team";
-const char* const rightsNotice = "Free to play and to share. Made with care for the PC of old.";
+#define VELLMOR_TITLE "Vellmor v1.11  (c) 2026"
+#define VELLMOR_RIGHTS "The Vellmor Team. Free to share."
+const char* const titleLine = VELLMOR_TITLE;
+const char* const rightsNotice = VELLMOR_RIGHTS;
+const char* const titleBanner = VELLMOR_TITLE "  " VELLMOR_RIGHTS;
 
 void fatalError(const Text& message) {
   platform::closeDisplay();

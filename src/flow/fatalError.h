@@ -4,8 +4,11 @@
 
 #include "resources/text.h"
 
-extern const char* const titleBanner;
+// The banner's two halves, as the About box shows them on two lines; the
+// console prints them as one.
+extern const char* const titleLine;
 extern const char* const rightsNotice;
+extern const char* const titleBanner;
 
 // Text mode, the banner, an empty line, the message, an empty line, exit 1.
 [[noreturn]] void fatalError(const Text& message);
