@@ -1,0 +1,111 @@
+#include <cstring>
+
+#include "input/keyboardHandler.h"
+#include "input/sound.h"
+#include "platform/keyboard.h"
+#include "render/frameBuffer.h"
+#include "support/headlessTest.h"
+#include "ui/fonts.h"
+#include "world/worldState.h"
+
+namespace {
+
+class KeyboardHandlerTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    initFrameBuffer();
+    initFonts();
+    clearWorldState();
+    startSound(0);
+    installKeyboard();
+  }
+  void TearDown() override {
+    removeKeyboard();
+    HeadlessTest::TearDown();
+  }
+  static void press(uint8_t scan, bool grey = false) { platform::feedKeyEvent(scan, grey, false); }
+  static void release(uint8_t scan, bool grey = false) { platform::feedKeyEvent(scan, grey, true); }
+};
+
+TEST_F(KeyboardHandlerTest, KeysPostTheirCommands) {
+  struct Case {
+    uint8_t scan;
+    int16_t command;
+  } cases[] = {{59, 1}, {60, 2}, {61, 3}, {62, 4}, {63, 5}, {64, 6}, {25, 6}, {65, 7}, {66, 8},
+               {67, 9}, {68, 10}, {69, 11}, {57, -1}, {46, -2}, {31, -3}, {38, -4}};
+  for (const Case& c : cases) {
+    pendingCommand = 0;
+    press(c.scan);
+    release(c.scan);
+    EXPECT_EQ(pendingCommand, c.command) << int(c.scan);
+  }
+  press(59);
+  press(60);
+  EXPECT_EQ(pendingCommand, 2) << "a newer command overwrites one not yet handled";
+  EXPECT_FALSE(platform::keyWaiting()) << "the ordinary queue gets nothing meanwhile";
+}
+
+TEST_F(KeyboardHandlerTest, EscAndQRaiseTheQuitFlagAndBackspaceTogglesDebug) {
+  press(1);
+  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(pendingCommand, 0);
+  quitRequested = 0;
+  release(16);
+  EXPECT_EQ(quitRequested, 0) << "a release is not a press";
+  EXPECT_EQ(currentEffect, 0) << "no sound test outside debug mode";
+  press(14);
+  EXPECT_EQ(debugMode, 1);
+  release(14);
+  EXPECT_EQ(currentEffect, 13) << "Backspace's release plays the sound test's 13 in debug mode";
+  release(16);
+  EXPECT_EQ(currentEffect, 15);
+}
+
+TEST_F(KeyboardHandlerTest, TheLastSteeringKeyPressedLeads) {
+  press(77, true);  // Right
+  EXPECT_EQ(player.facing, 2);
+  EXPECT_EQ(player.facesRight, 1);
+  EXPECT_EQ(player.walking, 1);
+  press(72, true);  // Up
+  EXPECT_EQ(player.facing, 0);
+  EXPECT_EQ(player.facesRight, 1) << "straight up keeps the side he faced";
+  release(77, true);
+  EXPECT_EQ(player.walking, 1) << "releasing another key changes nothing";
+  release(72, true);
+  EXPECT_EQ(player.walking, 0);
+  press(79);  // keypad End
+  EXPECT_EQ(player.facing, 5);
+  EXPECT_EQ(player.facesRight, 0);
+}
+
+TEST_F(KeyboardHandlerTest, EachScanCodeIsShownInTheCorner) {
+  Font font{};
+  font.bytes[0] = 5;
+  font.bytes[2] = 7;
+  for (int c = 0; c < 256; ++c) std::memset(font.bytes + 16 + 16 * c, 0xF8, 7);
+  fontSlots[1] = &font;
+  fontCount = 1;
+  std::memset(screen, 9, 64000);
+  press(75, true);
+  EXPECT_EQ(lastScanCode, 75);
+  EXPECT_EQ(screen[192 * 320 + 310], 10);
+  EXPECT_EQ(screen[199 * 320 + 319], 0) << "the box is one row taller than the digits";
+  EXPECT_EQ(screen[192 * 320 + 309], 9);
+}
+
+TEST_F(KeyboardHandlerTest, InstallingTwiceOnlyClearsAndRemovingGivesTheKeysBack) {
+  press(59);
+  lastScanCode = 7;
+  installKeyboard();
+  EXPECT_EQ(pendingCommand, 0);
+  EXPECT_EQ(lastScanCode, 0);
+  removeKeyboard();
+  removeKeyboard();
+  press(30);
+  EXPECT_TRUE(platform::keyWaiting());
+  EXPECT_EQ(platform::readKey(), 'a');
+  EXPECT_EQ(keyboardInstalled, 0);
+}
+
+}  // namespace
