@@ -19,8 +19,9 @@ void readBlock(FileHandle handle, void* buffer, uint16_t& count) {
     count = uint16_t(got);
     return;
   }
+  // Nothing was read: a count of the failure's code could pass for data.
   const int32_t failure = -got;
-  count = uint16_t(failure);
+  count = 0;
   platform::consoleWriteLine((Text(" ****** ") + intToText(failure) + Text(" ****** ")).c_str());
 }
 

@@ -47,7 +47,7 @@ TEST_F(FileHelpersTest, AFailedOpenReadsNothingAndSaysSo) {
   uint16_t count = sizeof buffer;
   readBlock(handle, buffer, count);
   EXPECT_EQ(console(), " ****** 6 ****** \n");
-  EXPECT_EQ(count, 6) << "the failure code stands in the count";
+  EXPECT_EQ(count, 0) << "nothing read, and nothing that looks like it";
   EXPECT_EQ(std::string(buffer, 8), "kkkkkkkk");
   count = 4;
   writeBlock(handle, "junk", count);

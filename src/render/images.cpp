@@ -1,0 +1,190 @@
+#include "render/images.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "flow/fatalError.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "render/bgi.h"
+#include "render/frameBuffer.h"
+#include "render/palettes.h"
+#include "resources/formatting.h"
+#include "ui/fonts.h"
+
+Image* portraitImages[3];
+Image* heroImages[42];
+Image* floorImages[24];
+Image* wallImages[32];
+Image* padImages[5];
+Image* gateImages[16];
+Image* trophyImage;
+Image* dragonImages[16];
+Image* fireImages[10];
+Image* skeletonImages[12];
+Image* batImages[5];
+Image* crawlerImages[5];
+Image* itemImages[48];
+Image* decorImages[16];
+Image* lightMasks[4];
+Image* darkMasks[4];
+
+int imageWidth(const Image& image) { return (image.size[0] | image.size[1] << 8) + 1; }
+int imageHeight(const Image& image) { return (image.size[2] | image.size[3] << 8) + 1; }
+const uint8_t* imagePixels(const Image& image) { return reinterpret_cast<const uint8_t*>(&image) + sizeof(Image); }
+
+namespace {
+
+// A table's array, the slots it has and how many of them the file fills,
+// from the lowest up.
+struct TableShape {
+  Image** slots;
+  int first, last, loaded;
+};
+
+constexpr TableShape tableShapes[imageTableCount] = {
+    {portraitImages, 0, 2, 3}, {heroImages, 0, 41, 42},    {floorImages, 0, 23, 24},
+    {wallImages, 0, 31, 20},   {padImages, 0, 4, 5},       {gateImages, 0, 15, 16},
+    {&trophyImage, 0, 0, 1},   {dragonImages, 0, 15, 14},  {fireImages, 0, 9, 10},
+    {skeletonImages, 0, 11, 12}, {batImages, 0, 4, 5},     {crawlerImages, 0, 4, 5},
+    {itemImages, 0, 47, 30},   {decorImages, 0, 15, 14},   {lightMasks, 1, 3, 3},
+    {darkMasks, 1, 3, 3},
+};
+
+constexpr int recordsLoaded() {
+  int n = 0;
+  for (const TableShape& shape : tableShapes) n += shape.loaded;
+  return n;
+}
+static_assert(recordsLoaded() == imageRecordCount);
+
+constexpr int pictureWidth = platform::screenWidth;
+constexpr int pictureHeight = platform::screenHeight;
+
+[[noreturn]] void abnormalEnd() { fatalError("Could not load image, abnormal end of file encountered."); }
+
+[[noreturn]] void outOfMemory(uint16_t length) {
+  fatalError(Text("Insufficient memory (") + intToText(length) + Text("/") +
+             intToText(int32_t(platform::largestFreeBlock())) + Text("). MemFree: ") +
+             intToText(int32_t(platform::totalFreeMemory())));
+}
+
+// A block shorter than its width and height say would let the blitters read
+// past it, so such a record is dropped and its slot stays empty.
+bool holdsItsPixels(const Image& image, uint16_t length) {
+  return length >= sizeof(Image) &&
+         uint64_t(imageWidth(image)) * uint64_t(imageHeight(image)) <= uint64_t(length - sizeof(Image));
+}
+
+// Combines each image row with the target, cut to the rows first..last of
+// the image and to the target's bytes. A row is not cut at the picture's
+// sides: what sticks out lands in the neighbouring row.
+template <typename Blend>
+void blendRows(int16_t x, int16_t y, const Image& image, int firstRow, int lastRow, uint8_t* target,
+               int targetBytes, Blend blend) {
+  const int w = imageWidth(image);
+  const uint8_t* pixels = imagePixels(image);
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const int rowStart = (y + r) * pictureWidth + x;
+    const int first = std::max(0, -rowStart), last = std::min(w - 1, targetBytes - 1 - rowStart);
+    if (first > last) continue;
+    const uint8_t* from = pixels + size_t(r) * size_t(w) + first;
+    uint8_t* to = target + rowStart + first;
+    for (int c = 0; c <= last - first; ++c) blend(to[c], from[c]);
+  }
+}
+
+// The rows of the image that fall on the picture's rows 0..199.
+template <typename Blend>
+void blendOnPicture(int16_t x, int16_t y, const Image& image, Blend blend) {
+  const int firstRow = std::max(0, -y), lastRow = std::min(imageHeight(image) - 1, pictureHeight - 1 - y);
+  blendRows(x, y, image, firstRow, lastRow, frameBuffer, frameBufferSize, blend);
+}
+
+template <typename Blend>
+void blendWhole(int16_t x, int16_t y, const Image& image, uint8_t* target, int targetBytes, Blend blend) {
+  blendRows(x, y, image, 0, imageHeight(image) - 1, target, targetBytes, blend);
+}
+
+}  // namespace
+
+const Image* imageAt(ImageTable table, int slot) {
+  const auto index = size_t(table);
+  if (index >= size_t(imageTableCount)) return nullptr;
+  const TableShape& shape = tableShapes[index];
+  if (slot < shape.first || slot > shape.last) return nullptr;
+  return shape.slots[slot];
+}
+
+void loadAllImages() {
+  flushKeys();
+  for (const TableShape& shape : tableShapes)
+    for (int slot = shape.first; slot <= shape.last; ++slot) shape.slots[slot] = nullptr;
+  // Without the file there is nothing to play with; stop before reading.
+  const FileHandle file = openForRead("VELLMOR.IMG");
+  if (file == platform::badHandle) fatalError("Could not open file \"VELLMOR.IMG\"!");
+  for (const TableShape& shape : tableShapes)
+    for (int slot = shape.first; slot < shape.first + shape.loaded; ++slot) loadImage(file, shape.slots[slot]);
+  closeFile(file);
+  ClearDevice();
+  drawText(0, 190, "Loading...", 10, 1);
+  workingPalette = defaultPalette;
+  setPalette(workingPalette);
+}
+
+void loadImage(FileHandle file, Image*& slot) {
+  uint8_t word[2] = {0, 0};
+  uint16_t count = 2;
+  readBlock(file, word, count);
+  if (count < 2) abnormalEnd();
+  const uint16_t length = uint16_t(word[0] | word[1] << 8);
+  if (length > platform::largestFreeBlock()) outOfMemory(length);
+  auto* block = static_cast<Image*>(platform::allocateBlock(length));
+  if (!block) outOfMemory(length);
+  count = length;
+  readBlock(file, block, count);
+  if (count < length) abnormalEnd();
+  if (holdsItsPixels(*block, length)) {
+    slot = block;
+  } else {
+    platform::freeBlock(block);
+    slot = nullptr;
+  }
+}
+
+void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark) {
+  if (!image || imageHeight(*image) > 70 || imageWidth(*image) > 100) return;
+  const uint8_t darkBit = dark ? 128 : 0;
+  blendOnPicture(x, y, *image, [shift, darkBit](uint8_t& to, uint8_t p) {
+    if (p == 0 || p >= 128) return;
+    if (p >= 48) p = uint8_t(p + shift);
+    to = uint8_t(p | darkBit);
+  });
+}
+
+void orImage(int16_t x, int16_t y, const Image* image) {
+  if (image) blendOnPicture(x, y, *image, [](uint8_t& to, uint8_t p) { to |= p; });
+}
+
+void andImage(int16_t x, int16_t y, const Image* image) {
+  if (image) blendOnPicture(x, y, *image, [](uint8_t& to, uint8_t p) { to &= p; });
+}
+
+void putImage(int16_t x, int16_t y, const Image* image) {
+  if (!image) return;
+  blendWhole(x, y, *image, frameBuffer, frameBufferSize, [](uint8_t& to, uint8_t p) {
+    if (p) to = p;
+  });
+}
+
+void putImageShifted(int16_t x, int16_t y, const Image* image, uint8_t shift) {
+  if (!image) return;
+  blendWhole(x, y, *image, frameBuffer, frameBufferSize, [shift](uint8_t& to, uint8_t p) {
+    if (p) to = uint8_t(p + shift);
+  });
+}
+
+void putImageOnScreen(int16_t x, int16_t y, const Image* image) {
+  if (image) blendWhole(x, y, *image, screen, platform::screenBytes, [](uint8_t& to, uint8_t p) { to = p; });
+}

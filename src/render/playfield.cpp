@@ -1,0 +1,302 @@
+#include "render/playfield.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/memory.h"
+#include "render/frameBuffer.h"
+#include "render/images.h"
+#include "resources/formatting.h"
+#include "ui/fonts.h"
+#include "world/random.h"
+#include "world/worldState.h"
+
+namespace {
+
+constexpr int viewRows = 14;     // the room's 12 rows and one of each neighbour
+constexpr int viewColumns = 18;
+constexpr int listCapacity = 50;
+
+// What stands in one tile row, sorted by y before drawing.
+enum class Thing : uint8_t { hero, item, monster };
+struct Entry {
+  Thing thing;
+  int16_t slot;
+  int16_t y;
+};
+Entry drawLists[viewRows][listCapacity];
+int listLength[viewRows];
+
+int viewX() { return player.viewTileX; }
+int viewY() { return player.viewTileY; }
+
+// The row of the view a world position's tile lies in, or -1 outside it.
+int viewRowOf(int16_t x, int16_t y) {
+  const int column = tileOf(x) - viewX(), row = tileOf(y) - viewY();
+  return column >= 0 && column < viewColumns && row >= 0 && row < viewRows ? row : -1;
+}
+
+void enlist(Thing thing, int16_t slot, int16_t x, int16_t y) {
+  const int row = viewRowOf(x, y);
+  if (row < 0 || listLength[row] == listCapacity) return;  // a full row drops the rest
+  drawLists[row][listLength[row]++] = Entry{thing, slot, y};
+}
+
+// The order for equal y is part of the picture: this exchange sort, exactly.
+void sortRow(int row) {
+  Entry* e = drawLists[row];
+  const int n = listLength[row];
+  for (int j = 0; j < n; ++j)
+    for (int i = j; i < n; ++i)
+      if (e[j].y > e[i].y) std::swap(e[j], e[i]);
+}
+
+uint8_t tileUnder(int16_t x, int16_t y) { return tileAt(tileOf(x), tileOf(y)); }
+int liftUnder(int16_t x, int16_t y) { return tileLift[tileClass(tileUnder(x, y))]; }
+
+// Dark where the tile under it is dark, unless it gives off light or is
+// darkened itself.
+uint8_t darkAt(int16_t x, int16_t y, int8_t light) {
+  if (light > 0) return 0;
+  if (light < 0) return 1;
+  return isDark(tileUnder(x, y)) ? 1 : 0;
+}
+
+// Where a thing at a world position stands on the screen.
+int16_t screenXOf(int16_t x) { return int16_t(x - 16 * viewX()); }
+int16_t screenYOf(int16_t x, int16_t y) { return int16_t(y - 16 * viewY() - 4 - liftUnder(x, y)); }
+
+void sprite(ImageTable table, int slot, int x, int y, uint8_t shift, uint8_t dark) {
+  drawSprite(int16_t(x), int16_t(y), imageAt(table, slot), shift, dark);
+}
+
+// ---- tiles -----------------------------------------------------------------
+
+// The floor a wall stands on: that of its first walkable neighbour.
+int neighbourFloor(int tx, int ty) {
+  const int neighbours[4][2] = {{tx, ty + 1}, {tx - 1, ty}, {tx + 1, ty}, {tx, ty - 1}};
+  for (const auto& n : neighbours) {
+    if (n[0] < 0 || n[0] >= mapColumns || n[1] < 0 || n[1] >= mapRows) continue;
+    switch (tileAt(n[0], n[1])) {
+      case 0: case 8: return 0;
+      case 2: return 4;
+      case 3: return 12;
+      case 4: case 12: return 20;
+      case 6: return 8;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+void drawTile(int row, int column) {
+  const int tx = viewX() + column, ty = viewY() + row;
+  const uint8_t c = tileClass(tileAt(tx, ty));
+  const uint8_t dark = isDark(c) ? 1 : 0;
+  const int v = variation(tx, ty, 3), x = 16 * column, t = 16 * row - 4;
+  auto floor = [&](int slot) { sprite(ImageTable::floors, slot, x, t, 0, dark); };
+  auto wall = [&](int slot, int rise) { sprite(ImageTable::walls, slot, x, t - rise, 0, dark); };
+  switch (c) {
+    case 0: return floor(v);
+    case 2: return floor(4 + v);
+    case 6: return floor(8 + v);
+    case 3: return floor(12 + v);
+    case 1: case 9: return floor(16 + v);
+    case 4: case 12: return floor(20 + v);
+    case 8: return floor(0);
+    case 7: case 15: return wall(v, 20);
+    case 5: case 13: return wall(12 + v, 12);
+    case 10: floor(v + neighbourFloor(tx, ty)); return wall(4 + v, 10);
+    case 11: floor(v + neighbourFloor(tx, ty)); return wall(8 + v, 20);
+    default: floor(v + neighbourFloor(tx, ty)); return wall(16 + v, 20);  // 14
+  }
+}
+
+// ---- the hero --------------------------------------------------------------
+
+void drawHeroDying(int sx, int sy, uint8_t shift, uint8_t dark, int f) {
+  const int d = player.deathFrame;
+  if (d < 20) {
+    sprite(ImageTable::hero, 13 * f + 5 + d / 2, sx, sy, shift, dark);
+    if (d < 9) ++player.deathFrame;
+  } else {
+    sprite(ImageTable::hero, 8 * f + 26 + (d - 20) / 2, sx, sy, shift, dark);
+    if (d < 29) ++player.deathFrame;
+  }
+}
+
+// A swing shows its three pictures 2, 1, 0, 1, 2 over five frames.
+void drawHeroSwinging(int sx, int sy, uint8_t shift, uint8_t dark, int f) {
+  const int s = player.swing;
+  const bool weapon = s >= 1 && s <= 9, fireWeapon = s >= 11 && s <= 19;
+  if (!weapon && !fireWeapon) return;  // not a swing: the hero is not drawn
+  const int picture = std::abs(s - (weapon ? 3 : 13));
+  const int base = weapon ? (f ? 23 : 10) : (f ? 39 : 31);
+  sprite(ImageTable::hero, base + picture, f ? sx : sx - 8, sy - 6, shift, dark);
+  ++player.swing;
+  if (player.swing >= (weapon ? 6 : 16)) player.swing = 0;
+}
+
+void drawHero() {
+  const uint8_t shift = player.colourShift, dark = darkAt(player.x, player.y, player.light);
+  const int f = player.facesRight;
+  const int sx = screenXOf(player.x) - 7, sy = screenYOf(player.x, player.y) - 19;
+  if (++player.walkFrame > 7) player.walkFrame = 1;
+  player.screenX = int16_t(sx);
+  player.screenY = int16_t(sy);
+  if (player.dying) return drawHeroDying(sx, sy, shift, dark, f);
+  if (player.swing > 0) return drawHeroSwinging(sx, sy, shift, dark, f);
+  const int walk = player.walking ? std::abs(4 - player.walkFrame) + 1 : 0;
+  sprite(ImageTable::hero, 13 * f + walk, sx, sy, shift, dark);
+}
+
+// ---- items -----------------------------------------------------------------
+
+void drawItem(Item& item) {
+  const uint8_t dark = darkAt(item.x, item.y, item.light);
+  const int sx = screenXOf(item.x), sy = screenYOf(item.x, item.y);
+  item.screenX = int16_t(sx);
+  item.screenY = int16_t(sy);
+  if (item.kind == shieldKind) item.colourShift = player.colourShift;  // the shield takes the hero's colour
+  const int x = sx - item.drawOffsetX, y = sy - item.drawOffsetY;
+  const int16_t k = item.kind;
+  if (k >= 1 && k <= 30) return sprite(ImageTable::items, k - 1, x, y, item.colourShift, dark);
+  if (k >= firstGateKind && k <= lastGateKind) {
+    if (item.state >= 0 && item.state < 15) ++item.state;
+    return sprite(ImageTable::gates, item.state < 0 ? 0 : item.state, x, y, item.colourShift, dark);
+  }
+  if (k == teleportPadKind || k == returnPadKind) {
+    if (++item.state > 6) item.state = 0;
+    return sprite(ImageTable::pads, std::abs(item.state - 3), x, y, item.colourShift, dark);
+  }
+  if (k == 300 || k == 301) return sprite(ImageTable::pads, 4, x, y, item.colourShift, dark);
+  if (k >= 400 && k <= 413) return sprite(ImageTable::decor, k - 400, x, y, item.colourShift, dark);
+}
+
+// ---- monsters --------------------------------------------------------------
+
+void drawDragon(const Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int f) {
+  const int a = (m.animCounter >> 1) & 1;
+  if (m.deathFrame > 0) return sprite(ImageTable::dragon, 7 * f + 3, sx - 31, sy - 63, shift, dark);
+  if (m.breath == 0) return sprite(ImageTable::dragon, 7 * f + a, sx - 31, sy - 63, shift, dark);
+  if (m.breath >= 1 && m.breath <= 10) return sprite(ImageTable::dragon, 7 * f + 4, sx - 31, sy - 63, shift, dark);
+  if (m.breath >= 11 && m.breath <= 26)
+    sprite(ImageTable::dragon, 7 * f + 5 + a, f ? sx - 31 : sx - 63, sy - 63, shift, dark);
+}
+
+void drawFire(Monster& m, int x, int y, uint8_t shift, uint8_t dark) {
+  if (m.deathFrame == 0) return sprite(ImageTable::fire, random(5), x, y, shift, dark);
+  if (m.deathFrame >= 1 && m.deathFrame <= 5) sprite(ImageTable::fire, m.deathFrame++ + 4, x, y, shift, dark);
+}
+
+void drawSkeleton(const Monster& m, int x, int y, uint8_t shift, uint8_t dark, int f) {
+  const int picture = m.deathFrame > 0 ? 5 : m.moving ? 1 + ((m.animCounter >> 2) & 3) : 0;
+  sprite(ImageTable::skeleton, 6 * f + picture, x, y, shift, dark);
+}
+
+void drawCrawler(Monster& m, int x, int y, uint8_t shift, uint8_t dark) {
+  if (m.deathFrame == 0) return sprite(ImageTable::crawler, 0, x, y, shift, dark);
+  if (m.deathFrame >= 1 && m.deathFrame <= 4) sprite(ImageTable::crawler, m.deathFrame++, x, y, shift, dark);
+}
+
+// Wings 3, 2, 1, 0, 1, 2, 3; what the bat carries hangs below it.
+void drawBat(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark) {
+  if (m.deathFrame > 0) return sprite(ImageTable::bat, 4, sx - 8, sy - 19, shift, dark);
+  if (++m.animCounter > 6) m.animCounter = 0;
+  sprite(ImageTable::bat, std::abs(m.animCounter - 3), sx - 8, sy - 19, shift, dark);
+  if (m.carriedItem > 0) sprite(ImageTable::items, m.carriedItem - 1, sx - 6, sy - 31, shift, dark);
+}
+
+void drawMonster(Monster& m) {
+  const uint8_t shift = uint8_t(m.colourShift & 0xFF), dark = darkAt(m.x, m.y, m.light);
+  const int sx = screenXOf(m.x), sy = screenYOf(m.x, m.y);
+  m.screenX = int16_t(sx);
+  m.screenY = int16_t(sy);
+  m.facesRight &= 1;
+  const int f = m.facesRight;
+  switch (m.kind) {
+    case dragon: return drawDragon(m, sx, sy, shift, dark, f);
+    case fire: return drawFire(m, sx - 8, sy - 19, shift, dark);
+    case skeleton: return drawSkeleton(m, sx - 8, sy - 19, shift, dark, f);
+    case crawler: return drawCrawler(m, sx - 8, sy - 19, shift, dark);
+    case bat: return drawBat(m, sx, sy, shift, dark);
+    default: return;
+  }
+}
+
+void drawEntry(const Entry& e) {
+  switch (e.thing) {
+    case Thing::hero: return drawHero();
+    case Thing::item: return drawItem(items[e.slot]);
+    case Thing::monster: return drawMonster(monsters[e.slot]);
+  }
+}
+
+// ---- light and dark circles ------------------------------------------------
+
+int darkTilesAround(int tx, int ty) {
+  int count = 0;
+  for (int x = tx - 3; x <= tx + 3; ++x)
+    for (int y = ty - 3; y <= ty + 3; ++y)
+      if (x >= 0 && x < mapColumns && y >= 0 && y < mapRows && isDark(tileAt(x, y))) ++count;
+  return count;
+}
+
+// A light shows only where something around it is dark; a dark circle always.
+void drawLight(int tx, int ty, int px, int py, int level) {
+  static constexpr int reach[4] = {0, 11, 21, 32};
+  if (level == 0 || level < -3 || level > 3) return;
+  if (level > 0 && darkTilesAround(tx, ty) == 0) return;
+  const int r1 = random(3), r2 = random(3);
+  const int size = reach[std::abs(level)];
+  const int16_t x = int16_t(px - size + r1), y = int16_t(py - size + r2);
+  if (level > 0) andImage(x, y, imageAt(ImageTable::lightMasks, level));
+  else orImage(x, y, imageAt(ImageTable::darkMasks, -level));
+}
+
+void drawLights() {
+  for (const Monster& m : monsters) {
+    if (m.kind <= 0 || viewRowOf(m.x, m.y) < 0) continue;
+    if (m.light != 0) drawLight(tileOf(m.x), tileOf(m.y), m.screenX, m.screenY, m.light);
+    if (m.kind == dragon && m.breath >= 11 && m.breath <= 26) {
+      const int g = 88 * m.facesRight - 44;  // the flame's glow, in front of the dragon
+      drawLight(tileOf(int16_t(m.x + g)), tileOf(m.y), m.screenX + g, m.screenY - 4, 2);
+    }
+  }
+  for (const Item& item : items)
+    if (item.kind > 0 && item.light != 0 && viewRowOf(item.x, item.y) >= 0)
+      drawLight(tileOf(item.x), tileOf(item.y), item.screenX, item.screenY - 4, item.light);
+  int level = player.light;
+  if (player.heldItem == 16 && player.light <= 3) level = 3;        // the lantern
+  else if (player.heldItem == 27 && player.light <= 2) level = 2;   // the torch
+  drawLight(tileOf(player.x), tileOf(player.y), player.screenX + 7, player.screenY + 15, level);
+}
+
+void drawDebugLine() {
+  const Text line = Text("Memfree: ") + intToText(int32_t(platform::totalFreeMemory())) + ",   " + "Items: " +
+                    intToText(liveItemCount) + ",   " + "Monsters: " + intToText(liveMonsterCount);
+  drawTextToBuffer(3, 190, line, 10, 1);
+}
+
+}  // namespace
+
+void drawFrame() {
+  player.viewTileX = int16_t(tileOf(player.x) / roomColumns * roomColumns);
+  player.viewTileY = int16_t(tileOf(player.y) / roomRows * roomRows - 1);
+  fillRect(0, 0, 287, 12, 0);
+  for (int& length : listLength) length = 0;
+  for (int16_t slot = 0; slot < itemSlots; ++slot)
+    if (items[slot].kind > 0) enlist(Thing::item, slot, items[slot].x, items[slot].y);
+  for (int16_t slot = 0; slot < monsterSlots; ++slot)
+    if (monsters[slot].kind > 0) enlist(Thing::monster, slot, monsters[slot].x, monsters[slot].y);
+  enlist(Thing::hero, 0, player.x, player.y);
+
+  for (int row = 0; row < viewRows; ++row) {
+    for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
+    sortRow(row);
+    for (int i = 0; i < listLength[row]; ++i) drawEntry(drawLists[row][i]);
+  }
+  drawLights();
+  if (debugMode) drawDebugLine();
+  copyToScreenFast(0, 0, 287, 199);
+}
