@@ -8,3 +8,20 @@
 extern Palette defaultPalette;  // DEFAULT.PAL: play, menu, victory
 extern Palette normalPalette;   // NORMAL.PAL: the credits
 extern Palette fadePalette;     // the picture a fade goes to or from
+
+// Until the clock's low byte differs from `lastTick` (the tick of the
+// previous wait) or a key waits; the key is left in the queue.
+void waitTick();
+// Empties the keyboard queue, then n + 1 tick waits (none for n < 0).
+void waitTicks(int16_t n);
+// Black to fadePalette in five ticks, black from fadePalette in eleven; a key
+// or quitRequested cuts either short, and the key is thrown away.
+void fadeIn();
+void fadeOut();
+// TARVO.IMG on the screen behind a black palette, TARVO.PAL in fadePalette.
+void loadLogo();
+// Fade in, hold about 30 seconds (a key ends it), fade out, then the default
+// palette on a cleared screen.
+void showLogo();
+// The default palette with entries 128..255 at two thirds of entries 0..127.
+void makeMenuPalette();
