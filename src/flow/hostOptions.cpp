@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--headless [--script FILE]] [--help] [--version]";
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--seed N] [--headless [--script FILE]] [--help] [--version]";
 
 namespace {
 
@@ -11,6 +11,13 @@ bool readScale(const std::string& text, int& scale) {
   if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   scale = std::atoi(text.c_str());
   return scale >= 1 && scale <= 16;
+}
+
+bool readSeed(const std::string& text, uint32_t& seed) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  seed = uint32_t(value);
+  return value <= 0xFFFFFFFFull;
 }
 
 }  // namespace
@@ -26,9 +33,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
     else if (arg == "--script" && hasValue) options.script = argv[++i];
+    else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) options.seeded = true, ++i;
     else {
-      error = arg == "--scale" ? "--scale takes a whole number from 1 to 16"
+      error = arg == "--scale"    ? "--scale takes a whole number from 1 to 16"
               : arg == "--script" ? "--script takes a file name"
+              : arg == "--seed"   ? "--seed takes a whole number from 0 to 4294967295"
                                   : "unknown option '" + arg + "'";
       return false;
     }

@@ -1,6 +1,7 @@
 // Options of the host port: they change only how the game is presented on
 // today's machines, never the game itself.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct HostOptions {
@@ -9,6 +10,8 @@ struct HostOptions {
   bool mute = false;
   int scale = 3;
   std::string script;  // headless: the events to play
+  bool seeded = false; // a replay: the random numbers start from `seed`
+  uint32_t seed = 0;
   bool help = false;
   bool version = false;
 };

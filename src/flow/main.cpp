@@ -1,19 +1,13 @@
-// The vellmor program: chooses the host backend from the options, then runs.
+// The vellmor program: chooses the host backend from the options, then runs
+// the game.
 #include <cstdio>
 #include <string>
 
 #include "flow/hostOptions.h"
+#include "flow/startup.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/sdl/sdlBackend.h"
-#include "render/bgi.h"
-#include "render/frameBuffer.h"
-#include "render/graphicsSetup.h"
-#include "resources/fileHelpers.h"
-#include "resources/formatting.h"
 
 namespace {
 
@@ -31,26 +25,6 @@ bool startBackend(const HostOptions& options) {
   // A minute of virtual time after the last scripted event, then give up.
   headless::setTickLimit(headless::lastScriptedTick() + 18 * 60);
   return true;
-}
-
-// Until the game itself is in: the display's colours and the library's
-// shapes, with the mouse pointer, until Esc or the window is closed.
-void showTestPicture() {
-  ClearDevice();
-  for (int i = 0; i < 256; ++i) {
-    const int16_t x = int16_t(32 + (i % 16) * 16), y = int16_t(20 + (i / 16) * 10);
-    SetFillStyle(1, uint8_t(i));
-    Bar(x, y, int16_t(x + 14), int16_t(y + 8));
-  }
-  SetColor(15);
-  Rectangle(0, 0, GetMaxX(), GetMaxY());
-  Line(0, 185, GetMaxX(), 185);
-  platform::resetMouse();
-  platform::showMousePointer();
-  flushKeys();
-  while (platform::readKey() != 27) {
-  }
-  platform::hideMousePointer();
 }
 
 }  // namespace
@@ -71,12 +45,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!startBackend(options)) return 2;
-
-  initFrameBuffer();
-  initFileHelpers();
-  initGraphicsSetup();
-  setUpGraphics();
-  showTestPicture();
-  CloseGraph();
-  platform::exitProgram(0);
+  runVellmor(options.seeded ? options.seed : platform::timeOfDayHundredths());
 }

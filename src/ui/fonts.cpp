@@ -78,3 +78,13 @@ void drawTextOnBox(int16_t x, int16_t y, const Text& text, uint8_t colour, uint8
   }
   drawText(x, y, text, colour, slot);
 }
+
+void drawOutlinedText(int16_t x, int16_t y, const Text& text, uint8_t colour, uint8_t outline, int16_t slot,
+                      bool toBuffer) {
+  auto draw = toBuffer ? drawTextToBuffer : drawText;
+  draw(x, int16_t(y - 1), text, outline, slot);
+  draw(x, int16_t(y + 1), text, outline, slot);
+  draw(int16_t(x - 1), y, text, outline, slot);
+  draw(int16_t(x + 1), y, text, outline, slot);
+  draw(x, y, text, colour, slot);
+}

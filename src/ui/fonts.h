@@ -32,4 +32,8 @@ void drawGlyphs(int16_t x, int16_t y, const Text& text, uint8_t colour);
 void drawTextInFont(int16_t x, int16_t y, const Text& text, uint8_t colour, int16_t slot);
 void drawText(int16_t x, int16_t y, const Text& text, uint8_t colour, int16_t slot);
 void drawTextToBuffer(int16_t x, int16_t y, const Text& text, uint8_t colour, int16_t slot);
+// Light letters with a dark edge: the text four times in `outline`, one pixel
+// up, down, left and right, then once in `colour`.
+void drawOutlinedText(int16_t x, int16_t y, const Text& text, uint8_t colour, uint8_t outline, int16_t slot,
+                      bool toBuffer);
 void drawTextOnBox(int16_t x, int16_t y, const Text& text, uint8_t colour, uint8_t background, int16_t slot);

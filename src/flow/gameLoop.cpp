@@ -1,0 +1,146 @@
+#include "flow/gameLoop.h"
+
+#include "flow/messageBoxes.h"
+#include "input/keyboardHandler.h"
+#include "input/sound.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "render/frameBuffer.h"
+#include "render/palettes.h"
+#include "render/playfield.h"
+#include "render/statusPanel.h"
+#include "resources/formatting.h"
+#include "ui/fonts.h"
+#include "ui/instructions.h"
+#include "world/hero.h"
+#include "world/monsters.h"
+#include "world/placement.h"
+#include "world/worldState.h"
+
+namespace {
+
+uint8_t tickLowByte() { return uint8_t(platform::tickCount() & 0xFF); }
+
+// Dialogs read the ordinary keyboard queue, so the game's handler steps aside.
+template <typename Dialog>
+void withoutHandler(Dialog dialog) {
+  removeKeyboard();
+  dialog();
+  installKeyboard();
+  flushKeys();
+}
+
+void dropHeldItem() {
+  if (player.heldItem <= 0) return;
+  spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), player.heldItem);
+  player.heldItem = 0;
+  startSound(2);
+  redrawStatusPanel();
+}
+
+void nextColour() {
+  player.colourShift = uint8_t(player.colourShift + 8);
+  if (player.colourShift > 64) player.colourShift = 0;
+}
+
+// Light outlined in dark, over the last frame; the next frame covers it.
+void pause() {
+  drawOutlinedText(118, 80, "PAUSED", 10, 0, 4, false);
+  removeKeyboard();
+  while (!platform::keyWaiting()) platform::idle();
+  flushKeys();
+  installKeyboard();
+}
+
+void giveAll() {
+  if (player.heldItem > 0) spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), player.heldItem);
+  player.heldItem = weaponKind;
+  player.keys |= 0x7FF;
+  player.light = 3;
+  spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), lureKind);
+  redrawStatusPanel();
+}
+
+void debugCommand(int16_t command) {
+  if (!debugMode) return;
+  switch (command) {
+    case debugLightCommand:
+      if (++player.light > 3) player.light = -3;
+      return redrawStatusPanel();
+    case debugGhostCommand: player.solid = !player.solid; return;
+    case debugReviveCommand:
+      player.dying = 0;
+      player.deathFrame = 0;
+      return redrawStatusPanel();
+    case debugGiveAllCommand: return giveAll();
+    default: return;
+  }
+}
+
+void carryOut(int16_t command) {
+  switch (command) {
+    case loadGameCommand:
+      withoutHandler(confirmLoad);
+      return redrawStatusPanel();
+    case saveGameCommand:
+      if (player.dying) return;
+      withoutHandler(confirmSave);
+      return redrawStatusPanel();
+    case nextColourKeyCommand:
+    case nextColourCommand: return nextColour();
+    case dropItemCommand: return dropHeldItem();
+    case aboutCommand: return withoutHandler(showAbout);
+    case toggleSoundCommand: return toggleSound();
+    case instructionsCommand:
+      withoutHandler(showInstructions);
+      return redrawStatusPanel();
+    case togglePacingCommand: framePacing = !framePacing; return;
+    case pauseCommand: return pause();
+    default: return debugCommand(command);
+  }
+}
+
+void askToQuit() {
+  removeKeyboard();
+  flushKeys();
+  if (!askYesNo("QUIT back to the main menu? Are you sure?")) quitRequested = 0;
+  installKeyboard();
+  flushKeys();
+}
+
+void playFrame() {
+  ++frameCounter;
+  for (int slot = 0; slot < monsterSlots; ++slot)
+    if (monsters[slot].kind > 0) updateMonster(slot);
+  stepHero();
+  drawFrame();
+  carryOut(pendingCommand);
+  pendingCommand = 0;
+  if (framePacing == 1)
+    while (tickLowByte() == lastTick) platform::idle();
+  lastTick = tickLowByte();
+  if (platform::keyWaiting()) {
+    const uint8_t key = platform::readKey();
+    if (key == 27 || key == 'Q' || key == 'q') quitRequested = 1;
+  }
+  if (quitRequested == 1) askToQuit();
+}
+
+}  // namespace
+
+void runGame() {
+  quitRequested = 0;
+  workingPalette = defaultPalette;
+  setPalette(workingPalette);
+  pendingCommand = 0;
+  framePacing = 1;
+  installKeyboard();
+  redrawStatusPanel();
+  frameCounter = 0;
+  installSoundTimer();
+  do playFrame();
+  while (quitRequested == 0);
+  removeKeyboard();
+  removeSoundTimer();
+  flushKeys();
+}
