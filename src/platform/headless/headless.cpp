@@ -21,6 +21,10 @@ namespace {
 
 // VGA's 320 x 200 mode refreshes 70 times a second.
 constexpr uint64_t refreshPeriod = platform::timerCyclesPerSecond / 70;
+// Work takes time too: every poll of the platform moves the clock on by 16
+// timer cycles (about 13 microseconds, a BIOS call's worth), so a loop that
+// never waits still sees time pass.
+constexpr uint64_t pollCycles = 16;
 
 enum class Kind { key, mouse, capture };
 
@@ -56,7 +60,15 @@ uint64_t clockNow() { return state.clock; }
 uint64_t refreshCycles() { return refreshPeriod; }
 void shutdown() {}
 
+void giveUpPastTheLimit(uint64_t cycles) {
+  if (cycles / platform::timerCyclesPerTick <= state.tickLimit) return;
+  platform::consoleWriteLine("headless: the game is still waiting after the last scripted tick");
+  platform::exitProgram(3);
+}
+
 void pollEvents() {
+  state.clock += pollCycles;
+  giveUpPastTheLimit(state.clock);
   const uint32_t tick = currentTick();
   while (state.nextEvent < state.events.size() && state.events[state.nextEvent].tick <= tick) {
     const Event event = state.events[state.nextEvent++];
@@ -73,10 +85,7 @@ void pollEvents() {
 
 void sleepUntil(uint64_t cycles, bool) {
   if (cycles <= state.clock) return;
-  if (cycles / platform::timerCyclesPerTick > state.tickLimit) {
-    platform::consoleWriteLine("headless: the game is still waiting after the last scripted tick");
-    platform::exitProgram(3);
-  }
+  giveUpPastTheLimit(cycles);
   state.clock = cycles;
 }
 

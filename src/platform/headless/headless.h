@@ -1,6 +1,7 @@
 // The headless backend: no window and no sound device. A virtual clock that
-// only moves when the game waits (a wait for the next tick moves it one tick)
-// or when a test moves it, key and mouse events scripted by tick, and
+// moves when the game waits (a wait for the next tick moves it to that tick),
+// a little on every poll (so loops that never wait see time pass too), or
+// when a test moves it, key and mouse events scripted by tick, and
 // pictures captured to PNG files.
 #pragma once
 #include <cstdint>

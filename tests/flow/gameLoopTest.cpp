@@ -1,0 +1,117 @@
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/gameLoop.h"
+#include "flow/startup.h"
+#include "input/sound.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "support/gameData.h"
+#include "support/headlessTest.h"
+#include "world/placement.h"
+#include "world/worldState.h"
+
+namespace {
+
+// The game started up on made-up data, then one game played on a script.
+class GameLoopTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    testData::writeGameFiles();
+    headless::scheduleKey(1, 57, false, false);  // cut the logo short
+    startModules();
+    startUp(7);
+    newGame();
+  }
+  // Events at ticks counted from now, then Esc and Y to leave the game.
+  static void play(const std::vector<std::pair<uint32_t, std::string>>& events, uint32_t quitAfter = 40) {
+    const uint32_t now = platform::tickCount();
+    std::string script;
+    for (const auto& [tick, action] : events) script += std::to_string(now + tick) + " " + action + "\n";
+    script += std::to_string(now + quitAfter) + " tap Esc\n" + std::to_string(now + quitAfter + 4) + " tap Y\n";
+    std::string error;
+    ASSERT_TRUE(headless::loadScript(script, error)) << error;
+    headless::setTickLimit(now + quitAfter + 400);
+    runGame();
+  }
+};
+
+TEST_F(GameLoopTest, WithPacingTwoFramesNeverShareATick) {
+  const uint32_t start = platform::tickCount();
+  play({}, 200);
+  const uint32_t ticks = platform::tickCount() - start;
+  EXPECT_LE(frameCounter, ticks + 1);
+  EXPECT_GE(frameCounter, ticks - 12) << "and a frame every tick, the quit question aside";
+}
+
+TEST_F(GameLoopTest, WithoutPacingFramesRunFree) {
+  play({{2, "tap F5"}}, 3);
+  EXPECT_GT(frameCounter, 100u);
+  EXPECT_EQ(framePacing, 0);
+}
+
+TEST_F(GameLoopTest, OneCommandAFrame) {
+  play({{3, "press C"}, {3, "press C"}, {3, "press C"}, {3, "press C"}});
+  EXPECT_EQ(player.colourShift, 8);
+  newGame();
+  std::vector<std::pair<uint32_t, std::string>> nine;
+  for (uint32_t i = 0; i < 9; ++i) nine.push_back({3 + 2 * i, "tap C"});
+  play(nine);
+  EXPECT_EQ(player.colourShift, 0) << "nine colours round";
+}
+
+TEST_F(GameLoopTest, DroppingNothingIsNothing) {
+  player.heldItem = 0;
+  play({{3, "tap Space"}});
+  EXPECT_EQ(headless::speakerLog().size(), 0u) << "no sound";
+  player.heldItem = 13;
+  const int16_t x = player.x, y = player.y;
+  play({{3, "tap Space"}});
+  EXPECT_EQ(player.heldItem, 0);
+  EXPECT_EQ(items[128].kind, 13);
+  EXPECT_EQ(items[128].x, (x >> 4) * 16 + 7);
+  EXPECT_EQ(items[128].y, (y >> 4) * 16 + 7);
+}
+
+TEST_F(GameLoopTest, NoSavingWhileDying) {
+  player.dying = 1;
+  play({{3, "tap S"}, {8, "tap Y"}});
+  EXPECT_FALSE(std::filesystem::exists("VELLMOR.SAV"));
+  player.dying = 0;
+  play({{3, "tap S"}, {8, "tap Y"}});
+  EXPECT_TRUE(std::filesystem::exists("VELLMOR.SAV"));
+}
+
+TEST_F(GameLoopTest, DebugCommandsOnlyInDebugMode) {
+  play({{3, "tap F7"}, {6, "tap F10"}});
+  EXPECT_EQ(player.light, 0);
+  EXPECT_EQ(player.heldItem, 25);
+  std::vector<std::pair<uint32_t, std::string>> sevenLights = {{2, "tap Backspace"}};
+  for (uint32_t i = 0; i < 4; ++i) sevenLights.push_back({4 + 2 * i, "tap F7"});
+  play(sevenLights);
+  EXPECT_EQ(debugMode, 1);
+  EXPECT_EQ(player.light, -3);
+}
+
+TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
+  debugMode = 1;
+  player.heldItem = 13;
+  player.keys = 1u << 20;
+  play({{3, "tap F10"}});
+  EXPECT_EQ(player.heldItem, 13);
+  EXPECT_EQ(player.keys, 0x7FFu | 1u << 20);
+  EXPECT_EQ(player.light, 3);
+  EXPECT_EQ(items[128].kind, 13);
+  EXPECT_EQ(items[129].kind, 21);
+  EXPECT_EQ(items[128].x, items[129].x);
+}
+
+TEST_F(GameLoopTest, NoToTheQuestionPlaysOnWithTheHandlerBack) {
+  play({{3, "tap Esc"}, {6, "tap A"}, {8, "tap N"}, {12, "press Right"}, {30, "release Right"}});
+  EXPECT_GT(player.x, 2136 + 40) << "the handler steers again after the question";
+}
+
+}  // namespace
