@@ -71,9 +71,10 @@ TEST_F(GameLoopTest, DroppingNothingIsNothing) {
   const int16_t x = player.x, y = player.y;
   play({{3, "tap Space"}});
   EXPECT_EQ(player.heldItem, 0);
-  EXPECT_EQ(items[128].kind, 13);
-  EXPECT_EQ(items[128].x, (x >> 4) * 16 + 7);
-  EXPECT_EQ(items[128].y, (y >> 4) * 16 + 7);
+  bool dropped = false;
+  for (const Item& item : items)
+    dropped |= item.kind == 13 && item.x == (x >> 4) * 16 + 7 && item.y == (y >> 4) * 16 + 7;
+  EXPECT_TRUE(dropped);
 }
 
 TEST_F(GameLoopTest, NoSavingWhileDying) {
@@ -104,9 +105,13 @@ TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
   EXPECT_EQ(player.heldItem, 13);
   EXPECT_EQ(player.keys, 0x7FFu | 1u << 20);
   EXPECT_EQ(player.light, 3);
-  EXPECT_EQ(items[128].kind, 13);
-  EXPECT_EQ(items[129].kind, 21);
-  EXPECT_EQ(items[128].x, items[129].x);
+  // Under the hero: the weapon he held and the lure (bats may have dropped
+  // things meanwhile, so look by place, not by slot).
+  int under = 0;
+  for (const Item& item : items)
+    if ((item.kind == 13 || item.kind == 21) && item.x == (player.x >> 4) * 16 + 7 && item.y == (player.y >> 4) * 16 + 7)
+      under |= item.kind == 13 ? 1 : 2;
+  EXPECT_EQ(under, 3);
 }
 
 TEST_F(GameLoopTest, NoToTheQuestionPlaysOnWithTheHandlerBack) {
