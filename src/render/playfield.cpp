@@ -17,14 +17,7 @@ constexpr int viewRows = 14;     // the room's 12 rows and one of each neighbour
 constexpr int viewColumns = 18;
 constexpr int listCapacity = 50;
 
-// What stands in one tile row, sorted by y before drawing.
-enum class Thing : uint8_t { hero, item, monster };
-struct Entry {
-  Thing thing;
-  int16_t slot;
-  int16_t y;
-};
-Entry drawLists[viewRows][listCapacity];
+DrawEntry drawLists[viewRows][listCapacity];
 int listLength[viewRows];
 
 int viewX() { return player.viewTileX; }
@@ -39,16 +32,7 @@ int viewRowOf(int16_t x, int16_t y) {
 void enlist(Thing thing, int16_t slot, int16_t x, int16_t y) {
   const int row = viewRowOf(x, y);
   if (row < 0 || listLength[row] == listCapacity) return;  // a full row drops the rest
-  drawLists[row][listLength[row]++] = Entry{thing, slot, y};
-}
-
-// The order for equal y is part of the picture: this exchange sort, exactly.
-void sortRow(int row) {
-  Entry* e = drawLists[row];
-  const int n = listLength[row];
-  for (int j = 0; j < n; ++j)
-    for (int i = j; i < n; ++i)
-      if (e[j].y > e[i].y) std::swap(e[j], e[i]);
+  drawLists[row][listLength[row]++] = DrawEntry{thing, slot, y};
 }
 
 uint8_t tileUnder(int16_t x, int16_t y) { return tileAt(tileOf(x), tileOf(y)); }
@@ -224,7 +208,7 @@ void drawMonster(Monster& m) {
   }
 }
 
-void drawEntry(const Entry& e) {
+void drawEntry(const DrawEntry& e) {
   switch (e.thing) {
     case Thing::hero: return drawHero();
     case Thing::item: return drawItem(items[e.slot]);
@@ -280,6 +264,12 @@ void drawDebugLine() {
 
 }  // namespace
 
+void sortDrawList(DrawEntry* e, int count) {
+  for (int j = 0; j < count; ++j)
+    for (int i = j; i < count; ++i)
+      if (e[j].y > e[i].y) std::swap(e[j], e[i]);
+}
+
 void drawFrame() {
   player.viewTileX = int16_t(tileOf(player.x) / roomColumns * roomColumns);
   player.viewTileY = int16_t(tileOf(player.y) / roomRows * roomRows - 1);
@@ -293,7 +283,7 @@ void drawFrame() {
 
   for (int row = 0; row < viewRows; ++row) {
     for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
-    sortRow(row);
+    sortDrawList(drawLists[row], listLength[row]);
     for (int i = 0; i < listLength[row]; ++i) drawEntry(drawLists[row][i]);
   }
   drawLights();

@@ -1,5 +1,7 @@
 #include "support/gameData.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -28,12 +30,18 @@ constexpr TableShape shapes[] = {
     {1, 64, 64},  {1, 22, 22},  {1, 42, 42},  {1, 64, 64},
 };
 
+// A block of its own colour with a dark edge and a transparent corner, so a
+// picture of the playfield shows where each thing went.
 Bytes image(int width, int height, int seed) {
   Bytes b;
   put16(b, width - 1);
   put16(b, height - 1);
+  const uint8_t fill = uint8_t(16 + (seed * 11) % 104);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) b.push_back(uint8_t(((x + y) % 5 == 0) ? 0 : 1 + (seed * 7 + x + 3 * y) % 46));
+    for (int x = 0; x < width; ++x) {
+      const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      b.push_back(x + y < 2 ? 0 : edge ? 8 : fill);
+    }
   return b;
 }
 
@@ -72,12 +80,20 @@ Bytes font(int width, int height) {
 
 Bytes palette() {
   Bytes b(768);
-  for (int i = 0; i < 128; ++i)
+  for (int i = 0; i < 128; ++i) {
+    // 0-15 a grey ramp for the dialogs, then a wheel of hues.
+    const int hue = (i * 37) % 96, light = 24 + (i % 5) * 8;
+    int rgb[3] = {i * 4, i * 4, i * 4};
+    if (i >= 16)
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs((hue + 32 * c) % 96 - 48);
+        rgb[c] = std::min(63, light * d / 32);
+      }
     for (int c = 0; c < 3; ++c) {
-      const int value = (i * (c + 1) * 5) % 64;
-      b[size_t(3 * i + c)] = uint8_t(value);
-      b[size_t(3 * (i + 128) + c)] = uint8_t(value / 2);
+      b[size_t(3 * i + c)] = uint8_t(std::min(63, rgb[c]));
+      b[size_t(3 * (i + 128) + c)] = uint8_t(std::min(63, rgb[c]) / 2);
     }
+  }
   return b;
 }
 
@@ -111,12 +127,29 @@ std::vector<Member> gameMembers() {
           {"CREDITS.SCR", credits(40)}};
 }
 
+// A round mask: `inside` within the circle, `outside` beyond it.
+Bytes mask(int size, uint8_t inside, uint8_t outside) {
+  Bytes b;
+  put16(b, size - 1);
+  put16(b, size - 1);
+  const int r2 = size * size / 4;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+      b.push_back(dx * dx + dy * dy <= 4 * r2 ? inside : outside);
+    }
+  return b;
+}
+
 Bytes images(int records) {
   Bytes b;
   int n = 0;
   for (const TableShape& shape : shapes)
     for (int i = 0; i < shape.count && n < records; ++i, ++n) {
-      const Bytes one = image(shape.width, shape.height, n);
+      const bool lightMask = n >= 201 && n < 204, darkMask = n >= 204;
+      const Bytes one = lightMask ? mask(shape.width, 127, 255)
+                        : darkMask ? mask(shape.width, 128, 0)
+                                   : image(shape.width, shape.height, n);
       put16(b, int(one.size()));
       b.insert(b.end(), one.begin(), one.end());
     }
