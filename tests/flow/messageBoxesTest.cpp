@@ -147,3 +147,27 @@ TEST_F(MessageBoxesTest, TheVictoryTurnsThePaletteForTwoHundredFiftySixTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rescue's button says one of five things, by one draw: count the
+// caption's letters (solid 5 x 7 blocks in colour 0 on the grey face).
+TEST_F(MessageBoxesTest, TheRescueButtonHasOneOfFiveCaptions) {
+  const int letters[5] = {6, 8, 6, 7, 2};  // "<sigh>", "Whatever", "Yah, OK", "OK, fine", "OK", blanks not lit
+  for (int16_t r = 0; r < 5; ++r) {
+    const ScriptedDraw draw{5, r};
+    scriptRandom(&draw, 1);
+    shotTick = platform::tickCount() + 2;
+    platform::setTickHandler(takeShot);
+    keyAt(shotTick + 1, keyEnter);
+    showRescueMessage();
+    platform::setTickHandler(nullptr);
+    scriptRandom(nullptr, 0);
+    int black = 0;
+    for (int y = 106; y <= 118; ++y)
+      for (int x = 124; x <= 196; ++x) black += shownAt[size_t(y * 320 + x)] == 0;
+    EXPECT_EQ(black, letters[r] * 35) << r;
+  }
+}
+
+}  // namespace
