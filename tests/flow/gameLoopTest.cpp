@@ -4,37 +4,25 @@
 #include <vector>
 
 #include "flow/gameLoop.h"
-#include "flow/startup.h"
 #include "input/sound.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "support/gameData.h"
-#include "support/headlessTest.h"
+#include "flow/flowFixtures.h"
 #include "world/placement.h"
 #include "world/worldState.h"
 
 namespace {
 
-// The game started up on made-up data, then one game played on a script.
-class GameLoopTest : public HeadlessTest {
+// One game played on a script, ended by Esc and Y.
+class GameLoopTest : public StartedGameTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    testData::writeGameFiles();
-    headless::scheduleKey(1, 57, false, false);  // cut the logo short
-    startModules();
-    startUp(7);
+    StartedGameTest::SetUp();
+    startGame(7);
     newGame();
   }
-  // Events at ticks counted from now, then Esc and Y to leave the game.
-  static void play(const std::vector<std::pair<uint32_t, std::string>>& events, uint32_t quitAfter = 40) {
-    const uint32_t now = platform::tickCount();
-    std::string script;
-    for (const auto& [tick, action] : events) script += std::to_string(now + tick) + " " + action + "\n";
-    script += std::to_string(now + quitAfter) + " tap Esc\n" + std::to_string(now + quitAfter + 4) + " tap Y\n";
-    std::string error;
-    ASSERT_TRUE(headless::loadScript(script, error)) << error;
-    headless::setTickLimit(now + quitAfter + 400);
+  static void play(Events events, uint32_t quitAfter = 40) {
+    events.push_back({quitAfter, "tap Esc"});
+    events.push_back({quitAfter + 4, "tap Y"});
+    scriptFromNow(events, 400);
     runGame();
   }
 };
@@ -57,7 +45,7 @@ TEST_F(GameLoopTest, OneCommandAFrame) {
   play({{3, "press C"}, {3, "press C"}, {3, "press C"}, {3, "press C"}});
   EXPECT_EQ(player.colourShift, 8);
   newGame();
-  std::vector<std::pair<uint32_t, std::string>> nine;
+  Events nine;
   for (uint32_t i = 0; i < 9; ++i) nine.push_back({3 + 2 * i, "tap C"});
   play(nine);
   EXPECT_EQ(player.colourShift, 0) << "nine colours round";
@@ -90,7 +78,7 @@ TEST_F(GameLoopTest, DebugCommandsOnlyInDebugMode) {
   play({{3, "tap F7"}, {6, "tap F10"}});
   EXPECT_EQ(player.light, 0);
   EXPECT_EQ(player.heldItem, 25);
-  std::vector<std::pair<uint32_t, std::string>> sevenLights = {{2, "tap Backspace"}};
+  Events sevenLights = {{2, "tap Backspace"}};
   for (uint32_t i = 0; i < 4; ++i) sevenLights.push_back({4 + 2 * i, "tap F7"});
   play(sevenLights);
   EXPECT_EQ(debugMode, 1);

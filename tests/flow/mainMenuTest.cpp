@@ -2,74 +2,41 @@
 #include <vector>
 
 #include "flow/mainMenu.h"
-#include "flow/startup.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "render/frameBuffer.h"
-#include "support/gameData.h"
-#include "support/headlessTest.h"
+#include "flow/flowFixtures.h"
 #include "world/random.h"
 #include "world/worldState.h"
 
 namespace {
 
-// The screen as it stood at a tick, taken by a tick handler while the menu
-// or a box waits.
-std::vector<uint8_t> shownAt;
-uint32_t shotTick = 0;
-void takeShot() {
-  if (platform::tickCount() == shotTick) shownAt.assign(screen, screen + 64000);
-}
-
-class MainMenuTest : public HeadlessTest {
+class MainMenuTest : public StartedGameTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    testData::writeGameFiles();
-    headless::scheduleKey(1, 57, false, false);  // cut the logo short
-    startModules();
-    startUp(11);
+    StartedGameTest::SetUp();
+    startGame(11);
   }
-  void TearDown() override {
-    platform::setTickHandler(nullptr);
-    HeadlessTest::TearDown();
-  }
-  // The menu on a script of events at ticks from now; the ticks it took.
-  static uint32_t runMenu(const std::string& events) {
+  // The menu on a script of events; the ticks it took.
+  static uint32_t runMenu(const Events& events) {
     const uint32_t start = platform::tickCount();
-    std::string script;
-    int delta = 0;
-    for (size_t at = 0; at < events.size();) {
-      const size_t end = events.find('\n', at);
-      const std::string line = events.substr(at, end - at);
-      const size_t space = line.find(' ');
-      delta = std::stoi(line.substr(0, space));
-      script += std::to_string(start + uint32_t(delta)) + line.substr(space) + "\n";
-      at = end == std::string::npos ? events.size() : end + 1;
-    }
-    std::string error;
-    EXPECT_TRUE(headless::loadScript(script, error)) << error;
-    headless::setTickLimit(start + uint32_t(delta) + 200);
+    scriptFromNow(events);
     mainMenu();
     return platform::tickCount() - start;
   }
 };
 
 TEST_F(MainMenuTest, QSpaceEscAndTheQuitButtonLeave) {
-  for (const char* leave : {"10 tap Q", "10 tap q", "10 tap Space", "10 tap Esc", "10 mouse 192 160 left\n11 mouse 192 160"}) {
-    const uint32_t took = runMenu(leave);
-    EXPECT_LE(took, 14u) << leave;
-  }
+  const Events ways[] = {{{10, "tap Q"}}, {{10, "tap q"}}, {{10, "tap Space"}}, {{10, "tap Esc"}},
+                         {{10, "mouse 192 160 left"}, {11, "mouse 192 160"}}};
+  for (const Events& leave : ways) EXPECT_LE(runMenu(leave), 14u) << leave[0].second;
 }
 
 TEST_F(MainMenuTest, OtherKeysDoNothing) {
-  EXPECT_GE(runMenu("5 tap X\n8 tap Enter\n12 tap Q"), 12u);
+  EXPECT_GE(runMenu({{5, "tap X"}, {8, "tap Enter"}, {12, "tap Q"}}), 12u);
 }
 
 TEST_F(MainMenuTest, AClickOnAboutOpensItsBox) {
-  shotTick = platform::tickCount() + 20;
-  platform::setTickHandler(takeShot);
-  runMenu("10 mouse 128 160 left\n11 mouse 128 160\n30 tap Enter\n40 tap Q");
+  shootScreenAt(platform::tickCount() + 20);
+  runMenu({{10, "mouse 128 160 left"}, {11, "mouse 128 160"}, {30, "tap Enter"}, {40, "tap Q"}});
+  const std::vector<uint8_t>& shownAt = screenShot();
   ASSERT_EQ(shownAt.size(), 64000u);
   int well = 0;
   for (int y = 55; y <= 120; ++y)
@@ -78,7 +45,7 @@ TEST_F(MainMenuTest, AClickOnAboutOpensItsBox) {
 }
 
 TEST_F(MainMenuTest, StartGamePlaysAndComesBack) {
-  runMenu("10 tap S\n20 press Right\n30 release Right\n40 tap Esc\n45 tap Y\n60 tap Q");
+  runMenu({{10, "tap S"}, {20, "press Right"}, {30, "release Right"}, {40, "tap Esc"}, {45, "tap Y"}, {60, "tap Q"}});
   EXPECT_GT(frameCounter, 20u);
   EXPECT_GT(player.x, 2136);
 }

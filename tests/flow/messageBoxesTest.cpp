@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "render/palettes.h"
+#include "flow/flowFixtures.h"
 #include "ui/uiFixture.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -55,19 +56,11 @@ TEST_F(MessageBoxesTest, QuestionsTakeOnlyYOrNAndLeaveTheScreenAsItWas) {
   EXPECT_TRUE(screenAsBefore());
 }
 
-// The screen as it stood at a tick, taken by a tick handler while a box waits.
-std::vector<uint8_t> shownAt;
-uint32_t shotTick = 0;
-void takeShot() {
-  if (platform::tickCount() == shotTick) shownAt.assign(screen, screen + 64000);
-}
-
 TEST_F(MessageBoxesTest, TheQuestionIsDrawnCentredForFivePixelLetters) {
-  shotTick = 2;
-  platform::setTickHandler(takeShot);
+  shootScreenAt(2);
   keyAt(3, keyN);
   askYesNo("QUIT back to the main menu? Are you sure?");
-  platform::setTickHandler(nullptr);
+  const std::vector<uint8_t>& shownAt = screenShot();
   ASSERT_EQ(shownAt.size(), 64000u);
   EXPECT_EQ(shownAt[80 * 320 + 57], 1) << "the well's colour left of the text";
   EXPECT_EQ(shownAt[80 * 320 + 58], 14) << "the first letter at x 58";
@@ -157,12 +150,12 @@ TEST_F(MessageBoxesTest, TheRescueButtonHasOneOfFiveCaptions) {
   for (int16_t r = 0; r < 5; ++r) {
     const ScriptedDraw draw{5, r};
     scriptRandom(&draw, 1);
-    shotTick = platform::tickCount() + 2;
-    platform::setTickHandler(takeShot);
-    keyAt(shotTick + 1, keyEnter);
+    const uint32_t at = platform::tickCount() + 2;
+    shootScreenAt(at);
+    keyAt(at + 1, keyEnter);
     showRescueMessage();
-    platform::setTickHandler(nullptr);
     scriptRandom(nullptr, 0);
+    const std::vector<uint8_t>& shownAt = screenShot();
     int black = 0;
     for (int y = 106; y <= 118; ++y)
       for (int x = 124; x <= 196; ++x) black += shownAt[size_t(y * 320 + x)] == 0;
