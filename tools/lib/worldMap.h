@@ -1,0 +1,13 @@
+// The world map as text: a legend (character -> tile byte), then a "map"
+// line and the 192 rows of 288 tiles; MAP.MAP holds it column by column.
+#pragma once
+#include "lib/sourceText.h"
+
+constexpr int mapColumns = 288;
+constexpr int mapRows = 192;
+constexpr int mapBytes = mapColumns * mapRows;
+
+// Refuses a map on which the hero would start inside a blocking tile.
+bool buildWorldMap(const SourceFile& file, Bytes& map, std::string& error);
+// The byte of tile (tx, ty) in MAP.MAP.
+inline size_t mapOffset(int tx, int ty) { return size_t(tx) * mapRows + size_t(ty); }

@@ -1,0 +1,30 @@
+// vellmor-sheet <data dir> <out dir> [--scale N]: contact sheets of the game's
+// data, drawn by the game's own loaders and blitters: every image of
+// VELLMOR.IMG in load order with its table and slot (lit and dark), each
+// font's glyphs, the credits' font and text, the logo, the palettes and the
+// world map, as PNG files.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "sheet/sheet.h"
+
+int main(int argc, char** argv) {
+  int scale = 2;
+  if (argc == 5 && std::string(argv[3]) == "--scale") scale = std::atoi(argv[4]);
+  if ((argc != 3 && argc != 5) || scale < 1 || scale > 8) {
+    std::fprintf(stderr, "usage: vellmor-sheet <data dir> <out dir> [--scale 1..8]   (default scale 2)\n");
+    return 2;
+  }
+  std::error_code made;
+  std::filesystem::create_directories(argv[2], made);
+  std::string error;
+  std::vector<std::string> written;
+  if (!writeSheets(argv[1], std::filesystem::absolute(argv[2]).string(), scale, written, error)) {
+    std::fprintf(stderr, "vellmor-sheet: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& path : written) std::printf("%s\n", path.c_str());
+  return 0;
+}
