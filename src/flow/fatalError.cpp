@@ -11,6 +11,7 @@ const char* const titleBanner = VELLMOR_TITLE "  " VELLMOR_RIGHTS;
 
 void fatalError(const Text& message) {
   platform::closeDisplay();
+  platform::consoleFreshLine();
   platform::consoleWriteLine(titleBanner);
   platform::consoleWriteLine("");
   platform::consoleWriteLine(message.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/display.h"
 #include "platform/host.h"
@@ -11,12 +12,14 @@ namespace platform {
 namespace {
 ExitHook exitHook = nullptr;
 ConsoleSink consoleSink = nullptr;
+bool atLineStart = true;
 }  // namespace
 
 void setExitHook(ExitHook hook) { exitHook = hook; }
 void setConsoleSink(ConsoleSink sink) { consoleSink = sink; }
 
 void consoleWrite(const char* text) {
+  if (*text) atLineStart = text[std::strlen(text) - 1] == '\n';
   if (consoleSink) return consoleSink(text);
   std::fputs(text, stdout);
   std::fflush(stdout);
@@ -25,6 +28,10 @@ void consoleWrite(const char* text) {
 void consoleWriteLine(const char* text) {
   consoleWrite(text);
   consoleWrite("\n");
+}
+
+void consoleFreshLine() {
+  if (!atLineStart) consoleWrite("\n");
 }
 
 void exitProgram(int code) {

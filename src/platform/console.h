@@ -5,6 +5,9 @@ namespace platform {
 
 void consoleWrite(const char* text);
 void consoleWriteLine(const char* text);
+// Ends a line left open ("Loading..."), as the switch back to text mode
+// starts the console afresh.
+void consoleFreshLine();
 // Removes the picture (text mode) and ends the program with `code`.
 [[noreturn]] void exitProgram(int code);
 

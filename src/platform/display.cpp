@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -18,7 +19,10 @@ bool openDisplay() {
 }
 
 void closeDisplay() {
-  if (isOpen) backend().closeDisplay();
+  if (isOpen) {
+    backend().closeDisplay();
+    consoleFreshLine();
+  }
   isOpen = false;
 }
 
