@@ -2,10 +2,9 @@
 // line and the 192 rows of 288 tiles; MAP.MAP holds it column by column.
 #pragma once
 #include "lib/sourceText.h"
+#include "world/worldState.h"
 
-constexpr int mapColumns = 288;
-constexpr int mapRows = 192;
-constexpr int mapBytes = mapColumns * mapRows;
+constexpr int mapBytes = int(sizeof(WorldMap));
 
 // Refuses a map on which the hero would start inside a blocking tile.
 bool buildWorldMap(const SourceFile& file, Bytes& map, std::string& error);
