@@ -31,6 +31,15 @@ void keepInsideWorld(Monster& m, int16_t& nx, int16_t& ny) {
   if (ny > worldMaxY) ny = worldMaxY, m.direction = random(8);
 }
 
+// Flyers pass over walls and closed gates: the wanted position stands, kept
+// inside the world, unless the monsters are slowed this frame.
+void flyTo(Monster& m, int16_t nx, int16_t ny) {
+  keepInsideWorld(m, nx, ny);
+  if (slowed()) nx = m.x, ny = m.y;
+  m.x = nx;
+  m.y = ny;
+}
+
 void soundInHeroRoom(const Monster& m, SoundEffect effect) {
   if (inHeroRoom(m)) startSound(effect);
 }
@@ -123,10 +132,7 @@ void updateDragon(int slot) {
   int16_t nx = m.x, ny = m.y;
   if (m.moving) stepTarget(slot, nx, ny);
   turnAtRandom(slot);
-  keepInsideWorld(m, nx, ny);
-  if (slowed()) nx = m.x, ny = m.y;
-  m.x = nx;
-  m.y = ny;
+  flyTo(m, nx, ny);
 
   if (dxToHero(m) <= 20 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
     player.swing = 1;
@@ -193,10 +199,7 @@ void updateBat(int slot) {
   maybeDropItem(m);
   int16_t nx = m.x, ny = m.y;
   if (m.moving) stepTarget(slot, nx, ny);
-  keepInsideWorld(m, nx, ny);
-  if (slowed()) nx = m.x, ny = m.y;
-  m.x = nx;
-  m.y = ny;
+  flyTo(m, nx, ny);
 
   if (dxToHero(m) <= 10 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
     player.swing = 1;
