@@ -200,6 +200,15 @@ uint16_t buttonWord(Uint32 held) {
 }
 
 void mouseMoved(int windowX, int windowY, Uint32 held) {
+  // Events come in window points, the view is laid out in the renderer's
+  // pixels; on a high-density screen the two differ.
+  int pointsWide = 1, pointsHigh = 1, pixelsWide = 1, pixelsHigh = 1;
+  SDL_GetWindowSize(display->window, &pointsWide, &pointsHigh);
+  SDL_GetRendererOutputSize(display->renderer, &pixelsWide, &pixelsHigh);
+  if (pointsWide > 0 && pointsHigh > 0) {
+    windowX = windowX * pixelsWide / pointsWide;
+    windowY = windowY * pixelsHigh / pointsHigh;
+  }
   int x = 0, y = 0;
   platform::pictureAt(display->view, windowX, windowY, x, y);
   display->heldButtons = held;
