@@ -109,7 +109,9 @@ void present() {
 void presentIfDue() {
   if (!display) return;
   const uint64_t t = now();
-  if (t - display->lastPresent < display->refresh && !display->stale) return;
+  // At most one picture in each refresh period, counted from the start, so
+  // a wait for the retrace always ends with the picture shown.
+  if (t / display->refresh == display->lastPresent / display->refresh && !display->stale) return;
   display->lastPresent = t;
   present();
 }
@@ -248,7 +250,7 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
     const uint64_t t = now();
     if (t >= cycles) return;
     uint64_t until = cycles;
-    if (display) until = std::min(until, display->lastPresent + display->refresh);
+    if (display) until = std::min(until, (display->lastPresent / display->refresh + 1) * display->refresh);
     if (until > t) {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(timeOf(until) - Clock::now()).count();
       if (display && wait >= 1) {
