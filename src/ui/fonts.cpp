@@ -48,7 +48,8 @@ void paintGlyph(const Font& font, uint8_t code, int left, int top, uint8_t colou
 }  // namespace
 
 void drawGlyphs(int16_t x, int16_t y, const Text& text, uint8_t colour) {
-  if (currentFont == 0 || text.length == 0 || !textTarget) return;
+  if (currentFont < 1 || currentFont > fontSlotCount || !fontSlots[currentFont] || text.length == 0 || !textTarget)
+    return;
   const Font& font = *fontSlots[currentFont];
   if (!fontUsable(font)) return;
   for (int i = 0; i < text.length; ++i) paintGlyph(font, text[i], x + i * fontWidth(font), y, colour);

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -36,6 +35,7 @@ class PlayfieldTest : public HeadlessTest {
     HeadlessTest::SetUp();
     initFrameBuffer();
     clearFrameBuffer();
+    initFonts();
     testData::writeFile("VELLMOR.IMG", testData::images());
     const testData::Bytes colours = testData::palette();
     std::memcpy(defaultPalette.rgb, colours.data(), 768);
@@ -57,19 +57,20 @@ class PlayfieldTest : public HeadlessTest {
   static void setTile(int tx, int ty, uint8_t tile) { worldMap->tiles[tx * mapRows + ty] = tile; }
   static uint8_t shown(int x, int y) { return screen[y * 320 + x]; }
 
-  // A picture and its palette, to a checksum; the PNG is kept for a person
-  // to look at when it is not the one expected.
-  static uint64_t pictureSum(const char* name) {
+  // The screen and its palette against the checksum of the picture once
+  // looked at and found right; a different picture is kept as a PNG for a
+  // person to look at.
+  static void expectPicture(const char* name, uint64_t expected) {
     uint64_t hash = 1469598103934665603ull;
     auto mix = [&hash](const uint8_t* bytes, size_t n) {
       for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
     mix(screen, 64000);
     mix(platform::displayPalette(), 768);
+    if (hash == expected) return;
     const std::string path = (std::filesystem::temp_directory_path() / (std::string("vellmor-") + name + ".png")).string();
     platform::writeIndexedPng(path.c_str(), screen, 320, 200, platform::displayPalette());
-    std::printf("picture %s: %s\n", name, path.c_str());
-    return hash;
+    ADD_FAILURE() << "picture " << name << " has changed (checksum " << hash << "); see " << path;
   }
 
  private:
@@ -88,7 +89,7 @@ TEST_F(PlayfieldTest, TheStartRoomIsFramedAroundTheHero) {
   redrawStatusPanel();
   EXPECT_EQ(liveItemCount, 127);
   EXPECT_EQ(liveMonsterCount, 83);
-  EXPECT_EQ(pictureSum("start-room"), 14978847857201068886u);
+  expectPicture("start-room", 14978847857201068886u);
 }
 
 TEST_F(PlayfieldTest, BeyondTheWorldsEdgeTheStripsShowDarkWater) {
@@ -194,7 +195,7 @@ TEST_F(PlayfieldTest, TheStatusPanelShowsKeysAndSlainDragons) {
     if (m.kind == dragon && m.colourShift == 8) m.deathFrame = 1;
   redrawStatusPanel();
   EXPECT_NE(shown(291 + 3, 152 + 4), 0) << "the marker of the dragon of colour 8";
-  EXPECT_EQ(pictureSum("status-panel"), 14991614644394253141u);
+  expectPicture("status-panel", 14991614644394253141u);
 }
 
 TEST_F(PlayfieldTest, DebugModeWritesItsLineOverThePlayfield) {
@@ -228,7 +229,7 @@ TEST_F(PlayfieldTest, ADarkRoomWithItsLights) {
   items[60].y = 164 * 16 + 7;
   drawFrame();
   drawFrame();
-  EXPECT_EQ(pictureSum("dark-room"), 12378261032597949345u);
+  expectPicture("dark-room", 12378261032597949345u);
 }
 
 }  // namespace
