@@ -81,7 +81,7 @@ TEST_F(FontsTest, SelectingAnEmptyOrUnknownSlotKeepsTheCurrentFont) {
   EXPECT_EQ(count(screen, 5), 2) << "drawn in slot 3's font";
   drawText(0, 5, "", 5, 1);
   EXPECT_EQ(count(screen, 5), 2);
-  fontSlots[3] = nullptr;  // the selected slot emptied: nothing drawn, no fault
+  fontSlots[currentFont] = nullptr;  // the selected slot emptied: nothing drawn, no fault
   drawGlyphs(0, 9, "x", 5);
   EXPECT_EQ(count(screen, 5), 2);
 }
