@@ -1,5 +1,7 @@
 #include "world/savedGame.h"
 
+#include <type_traits>
+
 #include "platform/files.h"
 #include "resources/fileHelpers.h"
 #include "world/worldState.h"
@@ -38,7 +40,11 @@ void playerFields(Io& io, P& p) {
   io(p.facing), io(p.facesRight), io(p.walkFrame), io(p.colourShift), io(p.light), io(p.deathFrame);
   io(p.heldItem), io(p.swing), io(p.walking), io(p.solid), io(p.dying), io(p.reserved1);
   io(p.x), io(p.y), io(p.viewTileX), io(p.viewTileY), io(p.screenX), io(p.screenY), io(p.pickupDelay);
-  io(p.keys), io(p.reserved2);
+  // The keys are a 32-bit field on a 2-byte boundary: copied, never referenced.
+  uint32_t keys = p.keys;
+  io(keys);
+  if constexpr (!std::is_const_v<P>) p.keys = keys;
+  io(p.reserved2);
 }
 
 template <typename Io, typename I>

@@ -68,7 +68,7 @@ struct Player {
   int16_t viewTileX, viewTileY;  // the room shown, written by the renderer
   int16_t screenX, screenY;      // where the hero was last drawn
   int16_t pickupDelay;           // frames before another carried item is taken
-  uint32_t keys;                 // bit k-1: key kind k
+  uint32_t keys;                 // bit k-1: key kind k (unaligned: copy it, never bind a reference)
   int16_t reserved2;
 };
 

@@ -91,7 +91,7 @@ TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
   player.keys = 1u << 20;
   play({{3, "tap F10"}});
   EXPECT_EQ(player.heldItem, 13);
-  EXPECT_EQ(player.keys, 0x7FFu | 1u << 20);
+  EXPECT_EQ(uint32_t{player.keys}, 0x7FFu | 1u << 20);
   EXPECT_EQ(player.light, 3);
   // Under the hero: the weapon he held and the lure (bats may have dropped
   // things meanwhile, so look by place, not by slot).

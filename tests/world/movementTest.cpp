@@ -92,7 +92,7 @@ TEST_F(MovementTest, TouchingAKeyTakesIt) {
   placeItem(5, 4, 300, 300);
   resolved({290, 300, 292, 300});  // 8 pixels away: touching
   EXPECT_EQ(items[5].kind, 0);
-  EXPECT_EQ(player.keys, 1u << 3);
+  EXPECT_EQ(uint32_t{player.keys}, 1u << 3);
   EXPECT_EQ(currentEffect, 1);
   EXPECT_EQ(statusRedraws, 1);
   placeItem(6, 5, 300, 300);

@@ -83,7 +83,7 @@ TEST_F(PlacementTest, NewGameSetsTheHeroAndTheGlobals) {
   EXPECT_EQ(player.y, 2600);
   EXPECT_EQ(player.heldItem, 25);
   EXPECT_EQ(player.solid, 1);
-  EXPECT_EQ(player.keys, 0u);
+  EXPECT_EQ(uint32_t{player.keys}, 0u);
   EXPECT_EQ(player.dying, 0);
   EXPECT_EQ(player.reserved1, 0);
   EXPECT_EQ(player.screenX, 77) << "the renderer's field is kept";
