@@ -11,7 +11,7 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "support/headlessTest.h"
+#include "support/drawingTest.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -75,14 +75,8 @@ std::vector<Bytes> numberedRecords(int count) {
 
 std::vector<Bytes> sameRecords(int count, const TestImage& image) { return std::vector<Bytes>(size_t(count), image.record()); }
 
-class ImagesTest : public HeadlessTest {
+class ImagesTest : public DrawingTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    initFrameBuffer();
-    clearFrameBuffer();
-    initFonts();
-  }
   static uint8_t& pixel(int x, int y) { return frameBuffer[y * 320 + x]; }
   static Bytes frameBytes() { return Bytes(frameBuffer, frameBuffer + frameBufferSize); }
   static void fillPattern() {

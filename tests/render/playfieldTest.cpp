@@ -11,7 +11,7 @@
 #include "render/playfield.h"
 #include "render/statusPanel.h"
 #include "support/gameData.h"
-#include "support/headlessTest.h"
+#include "support/drawingTest.h"
 #include "ui/fonts.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -21,7 +21,7 @@ namespace {
 
 // The renderer on the made-up images, a world of lit floor walled by water,
 // and the palette of the made-up data.
-class PlayfieldTest : public HeadlessTest {
+class PlayfieldTest : public DrawingTest {
  public:
   std::vector<ScriptedDraw> draws_;
   void script(std::vector<ScriptedDraw> draws) {
@@ -32,10 +32,7 @@ class PlayfieldTest : public HeadlessTest {
 
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    initFrameBuffer();
-    clearFrameBuffer();
-    initFonts();
+    DrawingTest::SetUp();
     testData::writeFile("VELLMOR.IMG", testData::images());
     const testData::Bytes colours = testData::palette();
     std::memcpy(defaultPalette.rgb, colours.data(), 768);
@@ -52,7 +49,7 @@ class PlayfieldTest : public HeadlessTest {
   void TearDown() override {
     worldMap = nullptr;
     scriptRandom(nullptr, 0);
-    HeadlessTest::TearDown();
+    DrawingTest::TearDown();
   }
   static void setTile(int tx, int ty, uint8_t tile) { worldMap->tiles[tx * mapRows + ty] = tile; }
   static uint8_t shown(int x, int y) { return screen[y * 320 + x]; }

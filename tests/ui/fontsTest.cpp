@@ -3,19 +3,13 @@
 
 #include "platform/display.h"
 #include "render/frameBuffer.h"
-#include "support/headlessTest.h"
+#include "support/drawingTest.h"
 #include "ui/fonts.h"
 
 namespace {
 
-class FontsTest : public HeadlessTest {
+class FontsTest : public DrawingTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    initFrameBuffer();
-    clearFrameBuffer();
-    initFonts();
-  }
   // A font of the given cell whose glyph for every code is `row` on every row.
   Font& makeFont(int slot, int16_t width, int16_t height, uint8_t row) {
     Font& font = fonts_[slot];

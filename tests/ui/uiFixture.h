@@ -9,11 +9,11 @@
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
 #include "render/graphicsSetup.h"
-#include "support/headlessTest.h"
+#include "support/drawingTest.h"
 #include "ui/fonts.h"
 #include "ui/panels.h"
 
-class UiTest : public HeadlessTest {
+class UiTest : public DrawingTest {
  public:
   static uint8_t at(const uint8_t* surface, int x, int y) { return surface[y * 320 + x]; }
   static int count(const uint8_t* surface, uint8_t colour, int x1 = 0, int y1 = 0, int x2 = 319, int y2 = 199) {
@@ -25,12 +25,9 @@ class UiTest : public HeadlessTest {
 
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    initFrameBuffer();
-    clearFrameBuffer();
+    DrawingTest::SetUp();
     initGraphicsSetup();
     setUpGraphics();
-    initFonts();
     for (int slot = 1; slot <= 2; ++slot) {
       Font& font = fonts_[slot];
       std::memset(font.bytes, 0, sizeof font.bytes);

@@ -124,8 +124,6 @@ void start() {
   std::memset(platform::screenSurface(), 0, platform::screenBytes);
 }
 
-uint64_t now() { return state.clock; }
-
 void advanceTicks(uint32_t ticks) {
   state.clock = (uint64_t(currentTick()) + ticks) * platform::timerCyclesPerTick;
   platform::pump();

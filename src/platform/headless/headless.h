@@ -15,9 +15,7 @@ namespace headless {
 // nothing scheduled, memory budget back to its default.
 void start();
 
-// The virtual clock, in interval-timer cycles, and moving it on (delivering
-// the ticks and the events that fall due).
-uint64_t now();
+// Moves the virtual clock on, delivering the ticks and the events that fall due.
 void advanceTicks(uint32_t ticks);
 
 // Events at a tick (delivered when the clock reaches it).
