@@ -28,19 +28,34 @@ namespace {
 
 const char* const archiveName = "VELLMOR.IDF";
 
-// Every member the game reads from the archive, looked for before anything
-// is read, so an incomplete archive stops the game with the member's name
-// instead of leaving it to run without its fonts, colours or world.
-const char* const requiredMembers[] = {"FONT1.FNT", "FONT2.FNT", "FONT3.FNT", "FONT4.FNT", "NORMAL.PAL",
-                                       "DEFAULT.PAL", "MAP.MAP", "TARVO.PAL", "TARVO.IMG", "CREDITS.SCR"};
+// Every member the game reads from the archive, with the bytes it must hold,
+// looked for before anything is read: an incomplete or damaged archive stops
+// the game with the member's name instead of leaving it to run without its
+// fonts, colours or world. The credits may be short: the scroller shows
+// what there is.
+struct RequiredMember {
+  const char* name;
+  uint16_t bytes;
+};
+constexpr RequiredMember requiredMembers[] = {
+    {"FONT1.FNT", fontFileSize}, {"FONT2.FNT", fontFileSize}, {"FONT3.FNT", fontFileSize},
+    {"FONT4.FNT", fontFileSize}, {"NORMAL.PAL", 768},         {"DEFAULT.PAL", 768},
+    {"MAP.MAP", sizeof(WorldMap)}, {"TARVO.PAL", 768},        {"TARVO.IMG", 64000},
+    {"CREDITS.SCR", 0}};
+
+[[noreturn]] void memberUnreadable(const Text& name) {
+  fatalError(Text("Error reading \"") + name + "\" from \"" + archiveName + "\"!");
+}
 
 void checkMembers() {
-  for (const char* name : requiredMembers) {
-    uint8_t nothing = 0;
-    readMember(gameArchive, name, &nothing, 0);
-    if (archiveStatus != 0)
-      fatalError(Text("Error reading \"") + name + "\" from \"" + archiveName + "\"!");
-  }
+  for (const RequiredMember& member : requiredMembers)
+    if (memberSize(gameArchive, member.name) < member.bytes || archiveStatus != 0) memberUnreadable(member.name);
+}
+
+// A read of a member checked above that still comes up short (the file
+// changed under the game) stops it all the same.
+void readWholeMember(const Text& name, void* buffer, uint16_t bytes) {
+  if (readMember(gameArchive, name, buffer, bytes) != bytes || archiveStatus != 0) memberUnreadable(name);
 }
 
 void fillFontSlots() {
@@ -48,7 +63,7 @@ void fillFontSlots() {
   for (int16_t slot = 1; slot <= 4; ++slot) {
     fontSlots[slot] = static_cast<Font*>(platform::allocateBlock(fontFileSize));
     if (!fontSlots[slot]) fatalError("Insufficient memory for the fonts.");
-    readMember(gameArchive, Text("FONT") + intToText(slot) + ".FNT", fontSlots[slot], fontFileSize);
+    readWholeMember(Text("FONT") + intToText(slot) + ".FNT", fontSlots[slot], fontFileSize);
   }
 }
 
@@ -56,7 +71,7 @@ void loadWorldMap() {
   releaseScroller();
   worldMap = static_cast<WorldMap*>(platform::allocateBlock(65535));
   if (!worldMap) fatalError("Insufficient memory for the world map.");
-  readMember(gameArchive, "MAP.MAP", worldMap, sizeof(WorldMap));
+  readWholeMember("MAP.MAP", worldMap, sizeof(WorldMap));
 }
 
 }  // namespace
@@ -88,8 +103,8 @@ void startUp(uint32_t seed) {
   fillFontSlots();
   setUpGraphics();
   drawText(0, 190, "Loading...", 10, 1);
-  readMember(gameArchive, "NORMAL.PAL", normalPalette.rgb, sizeof normalPalette.rgb);
-  readMember(gameArchive, "DEFAULT.PAL", defaultPalette.rgb, sizeof defaultPalette.rgb);
+  readWholeMember("NORMAL.PAL", normalPalette.rgb, sizeof normalPalette.rgb);
+  readWholeMember("DEFAULT.PAL", defaultPalette.rgb, sizeof defaultPalette.rgb);
   loadWorldMap();
   loadLogo();
   showLogo();

@@ -32,7 +32,9 @@ uint32_t largestFreeBlock() { return totalFreeMemory(); }
 
 void* allocateBlock(uint32_t size) {
   if (size > largestBlock || size > totalFreeMemory()) return nullptr;
-  auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+  // Cleared, so a block that a short file fills only in part never holds
+  // whatever the heap had there before.
+  auto* header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
   if (!header) return nullptr;
   header->size = size;
   header->magic = blockMagic;

@@ -11,7 +11,7 @@ constexpr uint32_t largestBlock = 65535;
 void setMemoryBudget(uint32_t bytes);  // frees nothing; counts what is taken
 uint32_t totalFreeMemory();
 uint32_t largestFreeBlock();
-// nullptr when the block does not fit or is larger than 65535 bytes.
+// A cleared block; nullptr when it does not fit or is larger than 65535 bytes.
 void* allocateBlock(uint32_t size);
 void freeBlock(void* block);
 

@@ -1,5 +1,7 @@
 #include "resources/archive.h"
 
+#include <cstdint>
+
 #include "resources/formatting.h"
 
 int16_t archiveStatus = 0;
@@ -30,6 +32,44 @@ bool entryNamed(const uint8_t* entry, const Text& key) {
   return true;
 }
 
+// The archive's length, or -1 when it cannot be told.
+int64_t fileLength(FileHandle handle) { return seekFile(handle, 0, 2); }
+
+// Seeks to a position the file's 32-bit offsets can name; false otherwise.
+bool seekTo(FileHandle handle, int64_t position) {
+  if (position < 0 || position > INT32_MAX) return false;
+  return seekFile(handle, int32_t(position), 0) == position;
+}
+
+struct MemberEntry {
+  int64_t position;
+  uint16_t size;
+};
+
+// Walks the directory for the first entry named `memberName`; archiveStatus 3
+// when there is none.
+bool findEntry(const IdfArchive& archive, const Text& memberName, MemberEntry& found) {
+  const Text key = upperCase(cutTo(memberName, maxNameLength));
+  if (seekTo(archive.handle, int64_t(archive.directoryPosition) + 2)) {
+    for (uint16_t i = 0; i < archive.entryCount; ++i) {
+      uint8_t entry[entrySize];
+      uint16_t count = entrySize;
+      readBlock(archive.handle, entry, count);
+      if (count < entrySize) break;
+      if (!entryNamed(entry, key)) continue;
+      found = MemberEntry{littleEndian32(entry + 14), littleEndian16(entry + 18)};
+      return true;
+    }
+  }
+  archiveStatus = 3;
+  return false;
+}
+
+bool insideFile(const IdfArchive& archive, const MemberEntry& entry) {
+  const int64_t length = fileLength(archive.handle);
+  return entry.position >= 0 && length >= 0 && entry.position + entry.size <= length;
+}
+
 }  // namespace
 
 void initArchive() { archiveStatus = 0; }
@@ -47,35 +87,41 @@ void openArchive(IdfArchive& archive, const Text& fileName) {
   readBlock(archive.handle, header, count);
   archive.directoryPosition = littleEndian32(header);
   const Text tag = upperCase(Text(header + 5, 3));
-  if (count < 8 || header[4] != 3 || !(tag == Text("IDF"))) {
+  bool valid = count == 8 && header[4] == 3 && tag == Text("IDF");
+  // A directory the file does not hold is no archive either.
+  uint8_t entries[2] = {};
+  count = 2;
+  if (valid && seekTo(archive.handle, archive.directoryPosition)) readBlock(archive.handle, entries, count);
+  else valid = false;
+  if (!valid || count != 2) {
     archiveStatus = 1;
     closeFile(archive.handle);
     return;
   }
-  seekFile(archive.handle, archive.directoryPosition, 0);
-  uint8_t entries[2] = {};
-  count = 2;
-  readBlock(archive.handle, entries, count);
   archive.entryCount = littleEndian16(entries);
 }
 
-void readMember(const IdfArchive& archive, const Text& memberName, void* buffer, uint16_t limit) {
+uint16_t readMember(const IdfArchive& archive, const Text& memberName, void* buffer, uint16_t limit) {
   archiveStatus = 0;
-  const Text key = upperCase(cutTo(memberName, maxNameLength));
-  seekFile(archive.handle, archive.directoryPosition + 2, 0);
-  for (uint16_t i = 0; i < archive.entryCount; ++i) {
-    uint8_t entry[entrySize];
-    uint16_t count = entrySize;
-    readBlock(archive.handle, entry, count);
-    if (count < entrySize) break;
-    if (!entryNamed(entry, key)) continue;
-    const uint16_t size = littleEndian16(entry + 18);
-    uint16_t wanted = size < limit ? size : limit;
-    seekFile(archive.handle, littleEndian32(entry + 14), 0);
-    readBlock(archive.handle, buffer, wanted);
-    return;
+  MemberEntry entry{};
+  if (!findEntry(archive, memberName, entry)) return 0;
+  uint16_t wanted = entry.size < limit ? entry.size : limit;
+  if (!seekTo(archive.handle, entry.position)) {
+    archiveStatus = 4;  // never another member's bytes from wherever the file stood
+    return 0;
   }
-  archiveStatus = 3;
+  const uint16_t asked = wanted;
+  readBlock(archive.handle, buffer, wanted);
+  if (wanted != asked) archiveStatus = 4;
+  return wanted;
+}
+
+uint16_t memberSize(const IdfArchive& archive, const Text& memberName) {
+  archiveStatus = 0;
+  MemberEntry entry{};
+  if (!findEntry(archive, memberName, entry)) return 0;
+  if (!insideFile(archive, entry)) archiveStatus = 4;
+  return entry.size;
 }
 
 void closeArchive(IdfArchive& archive) {

@@ -26,8 +26,9 @@ void readBlock(FileHandle handle, void* buffer, uint16_t& count) {
 }
 
 void writeBlock(FileHandle handle, const void* buffer, uint16_t& count) {
+  // A failed write wrote nothing; its error code is no byte count.
   const int32_t put = platform::writeFile(handle, buffer, count);
-  count = uint16_t(put >= 0 ? put : -put);
+  count = uint16_t(put >= 0 ? put : 0);
 }
 
 int32_t seekFile(FileHandle handle, int32_t position, int origin) {

@@ -11,6 +11,24 @@
 
 namespace {
 
+// The game's archive with member `index` changed.
+template <typename Change>
+void writeArchiveWith(size_t index, Change change) {
+  auto members = testData::gameMembers();
+  change(members[index].second);
+  testData::writeFile("VELLMOR.IDF", testData::archive(members));
+}
+
+// The game's archive with the directory entry of member `index` pointing at
+// `position`.
+void writeArchiveMoving(size_t index, int32_t position) {
+  testData::Bytes bytes = testData::archive(testData::gameMembers());
+  const size_t directory = size_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
+  uint8_t* entry = &bytes[directory + 2 + 20 * index];
+  for (int i = 0; i < 4; ++i) entry[14 + i] = uint8_t(uint32_t(position) >> (8 * i));
+  testData::writeFile("VELLMOR.IDF", bytes);
+}
+
 class StartupTest : public HeadlessTest {
  protected:
   // Runs the whole program on a script of events; the exit code.
@@ -47,6 +65,20 @@ TEST_F(StartupTest, FailuresEndWithTheirMessageAndExitCodeOne) {
          testData::writeFile("VELLMOR.IDF", testData::archive(members));
        },
        "Error reading \"MAP.MAP\" from \"VELLMOR.IDF\"!"},
+      {"a font cut to 16 bytes", [] { writeArchiveWith(0, [](testData::Bytes& b) { b.resize(16); }); },
+       "Error reading \"FONT1.FNT\" from \"VELLMOR.IDF\"!"},
+      {"an empty palette", [] { writeArchiveWith(5, [](testData::Bytes& b) { b.clear(); }); },
+       "Error reading \"DEFAULT.PAL\" from \"VELLMOR.IDF\"!"},
+      {"a map of 100 bytes", [] { writeArchiveWith(6, [](testData::Bytes& b) { b.resize(100); }); },
+       "Error reading \"MAP.MAP\" from \"VELLMOR.IDF\"!"},
+      {"a logo cut short", [] { writeArchiveWith(8, [](testData::Bytes& b) { b.resize(63999); }); },
+       "Error reading \"TARVO.IMG\" from \"VELLMOR.IDF\"!"},
+      {"a font beyond the end of the file", [] { writeArchiveMoving(1, 0x00FFFFFF); },
+       "Error reading \"FONT2.FNT\" from \"VELLMOR.IDF\"!"},
+      {"a map at a negative position", [] { writeArchiveMoving(6, -100); },
+       "Error reading \"MAP.MAP\" from \"VELLMOR.IDF\"!"},
+      {"the credits at 2^31 - 1", [] { writeArchiveMoving(9, 0x7FFFFFFF); },
+       "Error reading \"CREDITS.SCR\" from \"VELLMOR.IDF\"!"},
       {"images cut short",
        [] {
          testData::writeGameFiles();

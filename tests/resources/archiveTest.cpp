@@ -92,4 +92,67 @@ TEST_F(ArchiveTest, AMissingArchiveLeavesTheRecordAsItWas) {
   EXPECT_EQ(console(), "") << "the reader prints nothing";
 }
 
+// A damaged directory entry: a position past the end, before the start or
+// beyond what a 32-bit offset can reach, or a size that runs past the end.
+// Never another member's bytes, never a silent success.
+TEST_F(ArchiveTest, AMemberOutsideTheFileIsRefused) {
+  struct Case {
+    const char* what;
+    int64_t position;  // < 0 in the table: keep the member's own
+    int size;          // -1: keep the member's own
+    uint16_t copied;
+  } cases[] = {{"past the end", 100000, -1, 0},   {"negative", -5, -1, 0},
+               {"at 2^31 - 1", 0x7FFFFFFF, -1, 0}, {"running past the end", -1, 60000, 0}};
+  for (const Case& c : cases) {
+    Bytes bytes = testData::archive({{"FIRST", filled(4, 1)}, {"SECOND", filled(4, 2)}});
+    const size_t directory = bytes[0] | bytes[1] << 8;
+    uint8_t* entry = &bytes[directory + 2 + 20];
+    const int32_t ownPosition = int32_t(entry[14] | entry[15] << 8);
+    const int64_t position = c.position == -1 ? ownPosition : c.position;
+    for (int i = 0; i < 4; ++i) entry[14 + i] = uint8_t(uint32_t(position) >> (8 * i));
+    if (c.size >= 0) entry[18] = uint8_t(c.size), entry[19] = uint8_t(c.size >> 8);
+    testData::writeFile("BAD.IDF", bytes);
+    IdfArchive archive{};
+    openArchive(archive, "BAD.IDF");
+    ASSERT_EQ(archiveStatus, 0) << c.what;
+    memberSize(archive, "SECOND");
+    EXPECT_EQ(archiveStatus, 4) << c.what;
+    memberSize(archive, "FIRST");
+    EXPECT_EQ(archiveStatus, 0) << c.what;
+    readMember(archive, "FIRST", nullptr, 0);  // the file now stands at the first member
+    Bytes buffer(8, 0xEE);
+    const uint16_t copied = readMember(archive, "SECOND", buffer.data(), 8);
+    EXPECT_EQ(archiveStatus, 4) << c.what;
+    if (c.size < 0) {
+      EXPECT_EQ(copied, 0) << c.what;
+      EXPECT_EQ(buffer, filled(8, 0xEE)) << c.what << ": nothing read from wherever the file stood";
+    } else {
+      EXPECT_LT(copied, 8) << c.what;
+    }
+    closeArchive(archive);
+  }
+}
+
+TEST_F(ArchiveTest, ADirectoryOutsideTheFileIsNoArchive) {
+  for (const int64_t position : {int64_t(100000), int64_t(-8), int64_t(0x7FFFFFFF), int64_t(-1)}) {
+    Bytes bytes = testData::archive({{"A", filled(4, 1)}});
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = uint8_t(uint32_t(position) >> (8 * i));
+    testData::writeFile("BAD.IDF", bytes);
+    IdfArchive archive{};
+    openArchive(archive, "BAD.IDF");
+    EXPECT_EQ(archiveStatus, 1) << position;
+  }
+}
+
+TEST_F(ArchiveTest, TheSizeOfAMemberAndTheCountCopied) {
+  open({{"FIVE", filled(5, 7)}});
+  EXPECT_EQ(memberSize(archive_, "five"), 5);
+  EXPECT_EQ(archiveStatus, 0);
+  Bytes buffer(8, 0);
+  EXPECT_EQ(readMember(archive_, "FIVE", buffer.data(), 8), 5);
+  EXPECT_EQ(readMember(archive_, "FIVE", buffer.data(), 3), 3);
+  EXPECT_EQ(memberSize(archive_, "SIX"), 0);
+  EXPECT_EQ(archiveStatus, 3);
+}
+
 }  // namespace

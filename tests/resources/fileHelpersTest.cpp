@@ -39,7 +39,7 @@ TEST_F(FileHelpersTest, ShortReadsAreNoFailure) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(FileHelpersTest, AFailedOpenReadsNothingAndSaysSo) {
+TEST_F(FileHelpersTest, AFailedOpenReadsAndWritesNothingAndSaysSo) {
   makeFile("OTHER.BIN", "must never be read");
   const FileHandle handle = openForRead("VELLMOR.SAV");
   char buffer[8];
@@ -51,6 +51,7 @@ TEST_F(FileHelpersTest, AFailedOpenReadsNothingAndSaysSo) {
   EXPECT_EQ(std::string(buffer, 8), "kkkkkkkk");
   count = 4;
   writeBlock(handle, "junk", count);
+  EXPECT_EQ(count, 0) << "a failed write wrote nothing";
   closeFile(handle);
   EXPECT_EQ(contents("OTHER.BIN"), "must never be read");
 }
