@@ -62,6 +62,7 @@ void play(bool restore) {
   if (restore) {
     const RestoreResult result = restoreGame();
     if (result == RestoreResult::missing) return showNotice("There is no saved game to load.");
+    if (result == RestoreResult::unreadable) return showNotice("The saved game could not be read.");
     if (result == RestoreResult::incomplete) return showNotice("The saved game is incomplete.");
   }
   runGame();

@@ -102,6 +102,7 @@ void confirmLoad() {
   switch (restoreGame()) {
     case RestoreResult::restored: return;
     case RestoreResult::missing: return showNotice("There is no saved game to load.");
+    case RestoreResult::unreadable: return showNotice("The saved game could not be read.");
     case RestoreResult::incomplete: return showNotice("The saved game is incomplete.");
   }
 }

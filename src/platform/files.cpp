@@ -66,6 +66,12 @@ bool hostFileName(const char* name, char* out, int outSize) {
   return true;
 }
 
+bool nameTaken(const char* name) {
+  char path[80];
+  struct stat info{};
+  return hostFileName(name, path, sizeof path) && ::stat(path, &info) == 0;
+}
+
 uint16_t openFile(const char* name, OpenMode mode) {
   char path[80];
   if (!hostFileName(name, path, sizeof path)) return badHandle;

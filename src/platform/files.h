@@ -25,6 +25,9 @@ bool flushFile(uint16_t handle);  // the data has reached the disk
 bool renameFile(const char* from, const char* to);
 bool removeFile(const char* name);
 
+// Whether anything (a file, a folder, ...) goes by that name.
+bool nameTaken(const char* name);
+
 // A host path for `name` (as given, or its lower-case form if only that
 // exists). Empty for a name that is not a plain file name.
 bool hostFileName(const char* name, char* out, int outSize);

@@ -112,11 +112,12 @@ bool saveGame() {
 
 RestoreResult restoreGame() {
   const FileHandle handle = openForRead(saveName);
-  if (handle == platform::badHandle) return RestoreResult::missing;
+  if (handle == platform::badHandle)
+    return platform::nameTaken(saveName) ? RestoreResult::unreadable : RestoreResult::missing;
   uint8_t bytes[savedGameSize];
-  uint16_t count = savedGameSize;
-  readBlock(handle, bytes, count);
+  const int32_t count = platform::readFile(handle, bytes, savedGameSize);
   closeFile(handle);
+  if (count < 0) return RestoreResult::unreadable;
   if (count != savedGameSize) return RestoreResult::incomplete;
   decodeSavedGame(bytes);
   return RestoreResult::restored;

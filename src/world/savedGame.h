@@ -6,7 +6,10 @@
 constexpr int savedGameSize = 32 + 150 * 32 + 100 * 32;
 static_assert(savedGameSize == 8032);
 
-enum class RestoreResult { restored, missing, incomplete };
+// missing: no file of that name; unreadable: something of that name that
+// cannot be read (a folder, no permission, a failing disk); incomplete:
+// shorter than a saved game.
+enum class RestoreResult { restored, missing, unreadable, incomplete };
 
 // Writes a new file beside the old one and then puts it in the old one's
 // place, so a failed save never destroys the previous one. False on failure.

@@ -96,6 +96,17 @@ TEST_F(SavedGameTest, AnythingButAWholeSavedGameLeavesTheWorldAlone) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(SavedGameTest, ASavedGameThatCannotBeReadIsNotCalledMissing) {
+  const std::vector<uint8_t> before = snapshot();
+  std::filesystem::create_directory("VELLMOR.SAV");
+  EXPECT_EQ(restoreGame(), RestoreResult::unreadable);
+  std::filesystem::remove("VELLMOR.SAV");
+  std::filesystem::create_directory("vellmor.sav");  // the lower-case name is looked for too
+  EXPECT_EQ(restoreGame(), RestoreResult::unreadable);
+  std::filesystem::remove("vellmor.sav");
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(SavedGameTest, ALongerFileIsReadForItsFirst8032Bytes) {
   const std::vector<uint8_t> saved = snapshot();
   std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(saved.begin(), saved.end()) << "trailing";
