@@ -21,10 +21,11 @@ struct Driver {
   int visibility;  // the driver's counter: the pointer shows at 0
   int x, y;        // driver units
   uint16_t buttons;
+  uint16_t pressedSinceRead;  // presses the game has not seen yet
   int minX, maxX, minY, maxY;
   PointerImage pointer;
 };
-Driver driver{-1, 320, 100, 0, 0, 639, 0, 199, standardArrow};
+Driver driver{-1, 320, 100, 0, 0, 0, 639, 0, 199, standardArrow};
 
 void keepInRanges() {
   driver.x = std::clamp(driver.x, driver.minX, driver.maxX);
@@ -34,7 +35,7 @@ void keepInRanges() {
 }  // namespace
 
 void resetMouse() {
-  driver = Driver{-1, 320, 100, driver.buttons, 0, 639, 0, 199, standardArrow};
+  driver = Driver{-1, 320, 100, driver.buttons, 0, 0, 639, 0, 199, standardArrow};
 }
 
 void showMousePointer() {
@@ -45,9 +46,14 @@ void hideMousePointer() { --driver.visibility; }
 
 bool mousePointerVisible() { return driver.visibility == 0; }
 
+// A button pressed since the last read counts as held for this read, as the
+// driver's press counters kept every click: a tap that goes down and up
+// between two reads is never lost.
 MouseState readMouseState() {
   pump();
-  return MouseState{uint16_t(driver.x), uint16_t(driver.y), driver.buttons};
+  const uint16_t buttons = driver.buttons | driver.pressedSinceRead;
+  driver.pressedSinceRead = 0;
+  return MouseState{uint16_t(driver.x), uint16_t(driver.y), buttons};
 }
 
 // A range given upside down is taken the right way round, as the driver does.
@@ -67,8 +73,10 @@ void setMousePointer(const PointerImage& image) { driver.pointer = image; }
 const PointerImage& mousePointer() { return driver.pointer; }
 
 void feedMouse(int pixelX, int pixelY, uint16_t buttons) {
-  driver.x = pixelX * 2;
-  driver.y = pixelY;
+  // Far outside the picture is as good as its edge, and doubling it cannot overflow.
+  driver.x = std::clamp(pixelX, -screenWidth, 2 * screenWidth) * 2;
+  driver.y = std::clamp(pixelY, -screenHeight, 2 * screenHeight);
+  driver.pressedSinceRead |= uint16_t(buttons & 7 & ~driver.buttons);
   driver.buttons = buttons & 7;
   keepInRanges();
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,29 @@ TEST_F(MouseTest, PositionIsInHalfPixelsAndKeptInTheRanges) {
   state = platform::readMouseState();
   EXPECT_EQ(state.x, 20);
   EXPECT_EQ(state.y, 10);
+}
+
+// A touchpad tap: down and up before the game looks. The next read sees the
+// button held, the one after sees it released, as a slow click would be.
+TEST_F(MouseTest, AClickBetweenTwoReadsIsNeverLost) {
+  platform::feedMouse(100, 50, 0);
+  platform::readMouseState();
+  platform::feedMouse(100, 50, 1);
+  platform::feedMouse(100, 50, 0);
+  platform::feedMouse(101, 50, 2);
+  platform::feedMouse(102, 50, 0);
+  EXPECT_EQ(platform::readMouseState().buttons, 3);
+  EXPECT_EQ(platform::readMouseState().buttons, 0);
+  platform::feedMouse(102, 50, 1);  // held across reads: seen as held each time
+  EXPECT_EQ(platform::readMouseState().buttons, 1);
+  EXPECT_EQ(platform::readMouseState().buttons, 1);
+}
+
+TEST_F(MouseTest, PositionsFarOffThePictureStopAtItsEdge) {
+  platform::feedMouse(2000000000, -2000000000, 0);
+  const platform::MouseState state = platform::readMouseState();
+  EXPECT_EQ(state.x, 639);
+  EXPECT_EQ(state.y, 0);
 }
 
 TEST_F(MouseTest, PointerShowsOnlyWhenEveryHideIsMatched) {
@@ -103,6 +127,17 @@ TEST_F(MemoryTest, BlocksComeOutOfTheBudget) {
   EXPECT_EQ(platform::totalFreeMemory(), 65535u);
   platform::freeBlock(second);
   EXPECT_EQ(platform::totalFreeMemory(), 100000u);
+}
+
+// Blocks that a short file fills only in part must not hold old heap bytes.
+TEST_F(MemoryTest, BlocksComeCleared) {
+  for (int round = 0; round < 2; ++round) {
+    auto* block = static_cast<uint8_t*>(platform::allocateBlock(4112));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::count(block, block + 4112, 0), 4112) << "round " << round;
+    std::memset(block, 0xA5, 4112);
+    platform::freeBlock(block);
+  }
 }
 
 }  // namespace
