@@ -9,6 +9,7 @@
 // The 256-colour driver's image. Drawing is done here; the image only has to
 // be recognised when it is registered.
 const uint8_t svga256Driver[] = "pk\x08\x08" "BGI Device Driver (SVGA256) 256-colour VGA\x1a";
+const uint32_t svga256DriverSize = sizeof svga256Driver;
 
 namespace {
 
@@ -90,8 +91,9 @@ int16_t InstallUserDriver(const Text& name, DetectRoutine detect) {
   return int16_t(userDriverBase + library.userDrivers++);
 }
 
-int16_t RegisterBGIdriver(const void* driver) {
-  if (!driver || std::memcmp(driver, svga256Driver, sizeof svga256Driver) != 0)
+// Only the bytes given are looked at: a shorter image is not the driver.
+int16_t RegisterBGIdriver(const void* driver, uint32_t size) {
+  if (!driver || size != sizeof svga256Driver || std::memcmp(driver, svga256Driver, sizeof svga256Driver) != 0)
     return library.result = grInvalidDriver;
   library.registered = true;
   return userDriverBase;

@@ -15,8 +15,8 @@ constexpr int16_t grInvalidDeviceNum = -15;
 using DetectRoutine = int16_t (*)();
 
 int16_t InstallUserDriver(const Text& name, DetectRoutine detect);
-// A driver image held in memory; negative if it is not a driver.
-int16_t RegisterBGIdriver(const void* driver);
+// A driver image of `size` bytes held in memory; negative if it is not a driver.
+int16_t RegisterBGIdriver(const void* driver, uint32_t size);
 void InitGraph(int16_t& driver, int16_t& mode, const Text& path);
 int16_t GraphResult();  // the last error, then 0
 Text GraphErrorMsg(int16_t code);
@@ -36,3 +36,4 @@ int16_t GetMaxY();
 
 // The 256-colour driver's image, as the game registers it from memory.
 extern const uint8_t svga256Driver[];
+extern const uint32_t svga256DriverSize;

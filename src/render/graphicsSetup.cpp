@@ -14,7 +14,7 @@ void setUpGraphics() {
   InstallUserDriver("SVGA256", detectSvga256);
   int16_t driver = 0;
   int16_t mode = detectSvga256();
-  if (RegisterBGIdriver(svga256Driver) < 0) {
+  if (RegisterBGIdriver(svga256Driver, svga256DriverSize) < 0) {
     platform::consoleWriteLine((Text("SVGA256 Driver") + ": " + GraphErrorMsg(GraphResult())).c_str());
     platform::exitProgram(1);
   }

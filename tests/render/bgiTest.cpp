@@ -57,8 +57,11 @@ TEST_F(BgiTest, RectangleAndLinesIncludeTheirEndPoints) {
 }
 
 TEST_F(BgiTest, GraphResultReportsOnceAndErrorTextsNameTheError) {
-  EXPECT_LT(RegisterBGIdriver("not a driver"), 0);
+  EXPECT_LT(RegisterBGIdriver("not a driver", 13), 0);
   EXPECT_EQ(GraphResult(), grInvalidDriver);
+  EXPECT_LT(RegisterBGIdriver(svga256Driver, 4), 0) << "the first bytes alone are no driver";
+  EXPECT_EQ(GraphResult(), grInvalidDriver);
+  EXPECT_GE(RegisterBGIdriver(svga256Driver, svga256DriverSize), 0);
   EXPECT_EQ(GraphResult(), grOk);
   EXPECT_EQ(GraphErrorMsg(-2), Text("Graphics hardware not detected"));
   EXPECT_EQ(GraphErrorMsg(0), Text("No error"));
