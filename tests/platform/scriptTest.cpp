@@ -44,7 +44,15 @@ TEST_F(ScriptTest, MistakesNameTheirLine) {
       {"1 tap Enter\n2 tap Nowhere\n", "line 2: unknown key 'Nowhere'"},
       {"x tap Enter\n", "line 1: bad tick 'x'"},
       {"4 jump\n", "line 1: unknown action 'jump'"},
-      {"4 mouse 3\n", "line 1: mouse needs x and y"},
+      {"4 mouse 3\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
+      {"4 mouse 2000000000 100\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
+      {"4 mouse 10 -1\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
+      {"4 mouse 10x 5\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
+      {"100000001 tap Enter\n", "line 1: tick 100000001 is beyond the last allowed, 100000000"},
+      {"99999999 tap Enter\n+999999999 tap Enter\n",
+       "line 2: tick 1099999998 is beyond the last allowed, 100000000"},
+      {"100000000 tap Enter\n", "line 1: tick 100000001 is beyond the last allowed, 100000000"},
+      {"99999999 type ab\n", "line 1: tick 100000003 is beyond the last allowed, 100000000"},
   };
   for (const Case& c : cases) {
     std::string error;

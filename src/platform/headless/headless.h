@@ -28,6 +28,7 @@ void scheduleCapture(uint32_t tick, const std::string& path);
 // type <text>, mouse <x> <y> [left] [right] [middle], shot <file.png>.
 // False with a message naming the line when the script is not understood.
 bool loadScript(const std::string& text, std::string& error);
+constexpr uint32_t maxScriptTick = 100000000;  // about two months of play
 bool loadScriptFile(const char* path, std::string& error);
 uint32_t lastScriptedTick();
 

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/headless/headless.h"
 
@@ -57,12 +58,38 @@ bool characterKey(char c, uint8_t& scanCode) {
          inRow("-=", 12) || inRow("[]", 26) || inRow(";'`", 39) || inRow("\\", 43) || inRow(",./", 51);
 }
 
-bool parseTick(const std::string& word, uint32_t previous, uint32_t& tick) {
+// Events may lie up to about two months of play ahead; later ticks are a
+// mistake, and keeping them small lets the run's end limit never wrap.
+bool withinScript(uint64_t tick, std::string& problem) {
+  if (tick <= maxScriptTick) return true;
+  problem = "tick " + std::to_string(tick) + " is beyond the last allowed, " + std::to_string(maxScriptTick);
+  return false;
+}
+
+bool parseTick(const std::string& word, uint32_t previous, uint32_t& tick, std::string& problem) {
   const bool relative = !word.empty() && word[0] == '+';
   const std::string digits = relative ? word.substr(1) : word;
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return false;
-  tick = uint32_t(std::stoul(digits)) + (relative ? previous : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) {
+    problem = "bad tick '" + word + "'";
+    return false;
+  }
+  const uint64_t at = std::stoull(digits) + (relative ? previous : 0);
+  if (!withinScript(at, problem)) return false;
+  tick = uint32_t(at);
   return true;
+}
+
+// A whole number within [low, high], and nothing else in the word.
+bool readNumber(std::istringstream& words, long low, long high, long& value) {
+  std::string word;
+  if (!(words >> word) || word.size() > 6) return false;
+  size_t used = 0;
+  try {
+    value = std::stol(word, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == word.size() && value >= low && value <= high;
 }
 
 bool parseLine(std::istringstream& words, const std::string& action, uint32_t tick, std::string& problem) {
@@ -71,6 +98,7 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     uint8_t scan = 0;
     bool grey = false;
     if (!(words >> name) || !keyByName(name, scan, grey)) return problem = "unknown key '" + name + "'", false;
+    if (action == "tap" && !withinScript(uint64_t(tick) + 1, problem)) return false;
     if (action != "release") scheduleKey(tick, scan, grey, false);
     if (action != "press") scheduleKey(action == "tap" ? tick + 1 : tick, scan, grey, true);
     return true;
@@ -78,6 +106,7 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
   if (action == "type") {
     std::string text;
     std::getline(words >> std::ws, text);
+    if (!withinScript(uint64_t(tick) + 2 * text.size(), problem)) return false;
     for (char c : text) {
       uint8_t scan = 0;
       if (!characterKey(c, scan)) return problem = std::string("cannot type '") + c + "'", false;
@@ -88,8 +117,9 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     return true;
   }
   if (action == "mouse") {
-    int x = 0, y = 0;
-    if (!(words >> x >> y)) return problem = "mouse needs x and y", false;
+    long x = 0, y = 0;
+    if (!readNumber(words, 0, 319, x) || !readNumber(words, 0, 199, y))
+      return problem = "mouse needs x from 0 to 319 and y from 0 to 199", false;
     uint16_t buttons = 0;
     for (std::string button; words >> button;) {
       if (button == "left") buttons |= 1;
@@ -97,7 +127,7 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
       else if (button == "middle") buttons |= 4;
       else return problem = "unknown button '" + button + "'", false;
     }
-    scheduleMouse(tick, x, y, buttons);
+    scheduleMouse(tick, int(x), int(y), buttons);
     return true;
   }
   if (action == "shot") {
@@ -143,9 +173,10 @@ bool loadScript(const std::string& text, std::string& error) {
     std::string when, action, problem;
     if (!(words >> when)) continue;
     uint32_t tick = 0;
-    if (!parseTick(when, previous, tick)) problem = "bad tick '" + when + "'";
-    else if (!(words >> action)) problem = "no action";
-    else parseLine(words, action, tick, problem);
+    if (parseTick(when, previous, tick, problem)) {
+      if (!(words >> action)) problem = "no action";
+      else parseLine(words, action, tick, problem);
+    }
     if (!problem.empty()) {
       error = "line " + std::to_string(number) + ": " + problem;
       return false;
