@@ -4,6 +4,7 @@
 #include "input/keyboardHandler.h"
 #include "input/sound.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
@@ -16,6 +17,8 @@
 #include "world/monsters.h"
 #include "world/placement.h"
 #include "world/worldState.h"
+
+bool leavingProgram = false;
 
 namespace {
 
@@ -47,7 +50,7 @@ void nextColour() {
 void pause() {
   drawOutlinedText(118, 80, "PAUSED", 10, 0, 4, false);
   removeKeyboard();
-  while (!platform::keyWaiting()) platform::idle();
+  while (!platform::keyWaiting() && !platform::closeRequested()) platform::idle();
   flushKeys();
   installKeyboard();
 }
@@ -100,10 +103,15 @@ void carryOut(int16_t command) {
   }
 }
 
-void askToQuit() {
+// A close while the question is open means the player insists: the program
+// ends at once.
+void askToQuit(bool windowClosed) {
   removeKeyboard();
   flushKeys();
-  if (!askYesNo("QUIT back to the main menu? Are you sure?")) quitRequested = 0;
+  const bool yes = askYesNo("QUIT back to the main menu? Are you sure?");
+  if (platform::closeRequested()) platform::exitProgram(0);
+  if (!yes) quitRequested = 0;
+  else if (windowClosed) leavingProgram = true;
   installKeyboard();
   flushKeys();
 }
@@ -123,7 +131,13 @@ void playFrame() {
     const uint8_t key = platform::readKey();
     if (key == 27 || key == 'Q' || key == 'q') quitRequested = 1;
   }
-  if (quitRequested == 1) askToQuit();
+  // A closed window asks what Esc asks: the game in progress is not lost.
+  const bool windowClosed = platform::closeRequested();
+  if (windowClosed) {
+    platform::takeCloseRequest();
+    quitRequested = 1;
+  }
+  if (quitRequested == 1) askToQuit(windowClosed);
 }
 
 }  // namespace

@@ -2,3 +2,7 @@
 #pragma once
 
 void runGame();
+
+// The player closed the window during play and said yes to the quit
+// question: the menu quits too, and the program ends the normal way.
+extern bool leavingProgram;

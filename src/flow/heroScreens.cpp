@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "input/sound.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
 #include "resources/formatting.h"
@@ -38,11 +39,12 @@ void showRescueMessage() {
 }
 
 // The picture stands still while its colours turn through the palette, one
-// entry a clock tick, 256 ticks in all; a key does not cut it short.
+// entry a clock tick, 256 ticks in all; a key does not cut it short, a
+// closed window does.
 void victorySequence() {
   startSound(9);
   removeKeyboard();
-  for (int step = 0; step < 256; ++step) {
+  for (int step = 0; step < 256 && !platform::closeRequested(); ++step) {
     for (int entry = 0; entry < 256; ++entry)
       for (int c = 0; c < 3; ++c)
         workingPalette.rgb[3 * entry + c] = defaultPalette.rgb[3 * ((step + entry) % 256) + c];

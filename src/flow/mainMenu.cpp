@@ -5,6 +5,7 @@
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
 #include "input/mouse.h"
+#include "platform/console.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
@@ -66,8 +67,8 @@ void play(bool restore) {
     if (result == RestoreResult::incomplete) return showNotice("The saved game is incomplete.");
   }
   runGame();
-  drawMainMenu();
   quitRequested = 0;
+  if (!leavingProgram) drawMainMenu();
 }
 
 }  // namespace
@@ -88,6 +89,7 @@ void drawMainMenu() {
 }
 
 void mainMenu() {
+  leavingProgram = false;
   spawnLoose = 0;
   newGame();
   drawMainMenu();
@@ -101,8 +103,11 @@ void mainMenu() {
       case 'R': play(true); break;
       case 'I': showInstructions(); drawMainMenu(); break;
       case 'A': showAbout(); drawMainMenu(); break;
-      default: quitRequested = 1; break;  // Esc, Space, Q
+      default: quitRequested = 1; break;  // Esc, Space, Q, a closed window
     }
-    if (quitRequested != 0) return;
+    if (quitRequested != 0 || leavingProgram) {
+      platform::takeCloseRequest();  // the credits roll; a second close ends them
+      return;
+    }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "flow/fatalError.h"
 #include "input/mouse.h"
+#include "platform/console.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "ui/fonts.h"
@@ -28,10 +29,13 @@ void openBox(int16_t panelTop, int16_t panelBottom, uint8_t wellColour) {
   drawWell(25, int16_t(panelTop + 5), 295, int16_t(panelBottom - 5), wellColour);
 }
 
+// A closed window answers no key: a question is answered no, anything else
+// is closed, and the request is left for the game loop.
 uint8_t waitForOneOf(std::initializer_list<uint8_t> accepted) {
   showPointer();
   for (;;) {
     const uint8_t key = waitInput();
+    if (platform::closeRequested()) return 0;
     for (uint8_t wanted : accepted)
       if (key == wanted) return key;
   }

@@ -13,7 +13,12 @@ namespace {
 ExitHook exitHook = nullptr;
 ConsoleSink consoleSink = nullptr;
 bool atLineStart = true;
+bool closing = false;
 }  // namespace
+
+void requestClose() { closing = true; }
+bool closeRequested() { return closing; }
+void takeCloseRequest() { closing = false; }
 
 void setExitHook(ExitHook hook) { exitHook = hook; }
 void setConsoleSink(ConsoleSink sink) { consoleSink = sink; }

@@ -11,4 +11,11 @@ void consoleFreshLine();
 // Removes the picture (text mode) and ends the program with `code`.
 [[noreturn]] void exitProgram(int code);
 
+// The player closed the window. The request stands until the game takes it,
+// and the game decides what it means where it stands: the quit question in
+// play, Quit in the menu, the end of a dialog or of the credits.
+void requestClose();
+bool closeRequested();
+void takeCloseRequest();
+
 }  // namespace platform

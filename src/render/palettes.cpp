@@ -1,6 +1,7 @@
 #include "render/palettes.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "render/bgi.h"
@@ -33,12 +34,12 @@ void showScaled(int part, int whole) {
   waitTick();
 }
 
-bool fadeInterrupted() { return quitRequested != 0 || platform::keyWaiting(); }
+bool fadeInterrupted() { return quitRequested != 0 || platform::keyWaiting() || platform::closeRequested(); }
 
 }  // namespace
 
 void waitTick() {
-  while (tickLowByte() == lastTick && !platform::keyWaiting()) platform::idle();
+  while (tickLowByte() == lastTick && !platform::keyWaiting() && !platform::closeRequested()) platform::idle();
   lastTick = tickLowByte();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
@@ -92,8 +94,13 @@ void drawWindow(int top) {
   }
 }
 
-// Moves the top line as the key says; false when the key closes the viewer.
+// Moves the top line as the key says; false when the key (or a closed
+// window) closes the viewer.
 bool followKey(int& top, int lineCount) {
+  while (!platform::keyWaiting()) {
+    if (platform::closeRequested()) return false;
+    platform::idle();
+  }
   uint8_t key = platform::readKey();
   if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 'A');
   if (key == 'Q' || key == 27 || key == 13) return false;

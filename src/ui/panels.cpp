@@ -5,6 +5,7 @@
 
 #include "input/mouse.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "render/bgi.h"
@@ -226,25 +227,34 @@ void updateButtons(int16_t column, int16_t row, bool buttonHeld) {
   }
 }
 
+// A closed window answers as Esc does, at once, whatever else is going on.
+bool inputWaiting() { return platform::keyWaiting() || platform::closeRequested(); }
+
 uint8_t waitInput() {
   flushKeys();
   uint8_t key = 0;
   MouseReading mouse = readMouse();
-  while (mouse.anyHeld() && !platform::keyWaiting()) {  // wait for the last click's release
+  while (mouse.anyHeld() && !inputWaiting()) {  // wait for the last click's release
     platform::idle();
     mouse = readMouse();
   }
   do {
+    if (platform::closeRequested()) return escapeKey;
     mouse = readMouse();
     waitVerticalRetrace();
     updateButtons(mouse.column, mouse.row, false);
-  } while (!mouse.anyHeld() && !platform::keyWaiting());
+  } while (!mouse.anyHeld() && !inputWaiting());
+  if (platform::closeRequested()) return escapeKey;
   if (mouse.right) key = 255;
   do {
     mouse = readMouse();
     updateButtons(mouse.column, mouse.row, true);
-    if (mouse.anyHeld() && !platform::keyWaiting()) platform::idle();
-  } while (mouse.anyHeld() && !platform::keyWaiting());
+    if (mouse.anyHeld() && !inputWaiting()) platform::idle();
+  } while (mouse.anyHeld() && !inputWaiting());
+  if (platform::closeRequested()) {
+    updateButtons(mouse.column, mouse.row, false);
+    return escapeKey;
+  }
 
   if (platform::keyWaiting()) {
     const uint8_t c = platform::readKey();

@@ -45,5 +45,7 @@ void updateButtons(int16_t column, int16_t row, bool buttonHeld);
 
 // The key code of the player's next action: a button's hot key for a click
 // on it, 0 (255 with the right button) for a click elsewhere, 127 for an
-// extended key, otherwise the character with a..z made upper case.
+// extended key, otherwise the character with a..z made upper case. A closed
+// window gives Esc, and goes on giving it until the game takes the request.
+constexpr uint8_t escapeKey = 27;
 uint8_t waitInput();

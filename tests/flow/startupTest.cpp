@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "flow/fatalError.h"
@@ -7,6 +9,7 @@
 #include "platform/host.h"
 #include "support/gameData.h"
 #include "support/headlessTest.h"
+#include "ui/scroller.h"
 #include "world/worldState.h"
 
 namespace {
@@ -144,6 +147,39 @@ TEST_F(StartupTest, AGameFromStartToQuit) {
   EXPECT_GT(player.x, 2136) << "and the hero walked east";
   EXPECT_TRUE(consoleEndsWith(std::string(titleBanner) + "\n\n")) << console();
   EXPECT_FALSE(platform::displayOpen());
+}
+
+// Closing the window: play asks the quit question (a game is never lost by
+// a stray click), the menu and the dialogs leave the normal way, and a second
+// close while the question is open ends the program at once.
+TEST_F(StartupTest, ClosingTheWindow) {
+  const std::string toPlay = "20 tap Space\n+100 tap S\n+20 press Right\n+10 release Right\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    bool creditsRolled;
+    bool saved;
+  } cases[] = {
+      {"in the menu", "20 tap Space\n+100 close\n+60 tap Enter\n", true, false},
+      {"in play, then yes", toPlay + "+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},
+      {"in play, then no: play goes on", toPlay + "+10 close\n+10 tap N\n+10 tap S\n+10 tap Y\n+10 tap Esc\n+10 tap Y\n"
+                                         "+40 tap Q\n+10 tap Enter\n", true, true},
+      {"twice", toPlay + "+10 close\n+10 close\n", false, false},
+      {"during the save question", toPlay + "+10 tap S\n+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},
+      {"in the instructions", toPlay + "+10 tap F4\n+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},
+  };
+  for (const Case& c : cases) {
+    headless::start();
+    headless::captureConsole(true);
+    headless::catchExits(true);
+    std::remove("VELLMOR.SAV");
+    testData::writeGameFiles();
+    EXPECT_EQ(run(c.script), 0) << c.what << "\n" << console();
+    EXPECT_EQ(scrollPosition() > 0, c.creditsRolled) << c.what;
+    EXPECT_EQ(consoleEndsWith(std::string(titleBanner) + "\n\n"), c.creditsRolled) << c.what << "\n" << console();
+    EXPECT_EQ(std::ifstream("VELLMOR.SAV").good(), c.saved) << c.what;
+    EXPECT_FALSE(platform::displayOpen()) << c.what;
+  }
 }
 
 }  // namespace

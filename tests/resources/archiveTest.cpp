@@ -120,14 +120,14 @@ TEST_F(ArchiveTest, AMemberOutsideTheFileIsRefused) {
     memberSize(archive, "FIRST");
     EXPECT_EQ(archiveStatus, 0) << c.what;
     readMember(archive, "FIRST", nullptr, 0);  // the file now stands at the first member
-    Bytes buffer(8, 0xEE);
-    const uint16_t copied = readMember(archive, "SECOND", buffer.data(), 8);
+    Bytes buffer(60000, 0xEE);
+    const uint16_t copied = readMember(archive, "SECOND", buffer.data(), 60000);
     EXPECT_EQ(archiveStatus, 4) << c.what;
     if (c.size < 0) {
       EXPECT_EQ(copied, 0) << c.what;
-      EXPECT_EQ(buffer, filled(8, 0xEE)) << c.what << ": nothing read from wherever the file stood";
+      EXPECT_EQ(buffer, filled(60000, 0xEE)) << c.what << ": nothing read from wherever the file stood";
     } else {
-      EXPECT_LT(copied, 8) << c.what;
+      EXPECT_LT(copied, 100) << c.what << ": what there is, and the status says it is not all";
     }
     closeArchive(archive);
   }

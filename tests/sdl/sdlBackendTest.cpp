@@ -2,17 +2,21 @@
 // driver: keys and mouse as the desktop sends them, and the window's pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/sdl/sdlBackend.h"
+#include "platform/speaker.h"
 
 namespace {
 
@@ -121,7 +125,9 @@ TEST_F(SdlBackendTest, TheWindowShowsTheScreenThroughThePalette) {
   EXPECT_EQ(platform::screenSurface()[101 * 320 + 161], 7) << "screen memory keeps the picture";
 }
 
-TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
+// The game answers a close where it stands (the quit question in play), so
+// the backend only passes the request on; the program goes on.
+TEST_F(SdlBackendTest, ClosingTheWindowIsARequestForTheGame) {
   platform::setExitHook(throwQuit);
   sdl::pushQuit();
   int code = -1;
@@ -131,7 +137,30 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
     code = quit.code;
   }
   platform::setExitHook(nullptr);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, -1);
+  EXPECT_TRUE(platform::closeRequested());
+  platform::takeCloseRequest();
+}
+
+// A touchpad tap: press and release arrive in the same poll.
+TEST_F(SdlBackendTest, AClickWithinOnePollIsSeen) {
+  platform::readMouseState();
+  sdl::pushMouseButton(320, 240, true);
+  sdl::pushMouseButton(320, 240, false);
+  EXPECT_EQ(platform::readMouseState().buttons, 1);
+  EXPECT_EQ(platform::readMouseState().buttons, 0);
+}
+
+// Starting the backend again while the sound plays swaps the sound device
+// safely (the audio thread never sees a freed wave).
+TEST_F(SdlBackendTest, RestartingReplacesTheSoundSafely) {
+  for (int i = 0; i < 3; ++i) {
+    platform::speakerOn(440);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sdl::start(sdl::Options{false, 2, false});
+    ASSERT_TRUE(platform::openDisplay());
+  }
+  platform::speakerOff();
 }
 
 }  // namespace

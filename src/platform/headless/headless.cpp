@@ -26,7 +26,7 @@ constexpr uint64_t refreshPeriod = platform::timerCyclesPerSecond / 70;
 // never waits still sees time pass.
 constexpr uint64_t pollCycles = 16;
 
-enum class Kind { key, mouse, capture };
+enum class Kind { key, mouse, capture, close };
 
 struct Event {
   uint32_t tick;
@@ -75,6 +75,7 @@ void pollEvents() {
     switch (event.kind) {
       case Kind::key: platform::feedKeyEvent(event.scanCode, event.grey, event.released); break;
       case Kind::mouse: platform::feedMouse(event.x, event.y, event.buttons); break;
+      case Kind::close: platform::requestClose(); break;
       case Kind::capture:
         if (!captureScreen(event.path.c_str()))
           platform::consoleWriteLine(("headless: could not write " + event.path).c_str());
@@ -114,6 +115,7 @@ void start() {
   platform::useBackend(backend);
   platform::resetClock();
   platform::resetKeyboard();
+  platform::takeCloseRequest();
   platform::resetMouse();
   platform::feedMouse(160, 100, 0);
   platform::resetMemory(platform::defaultMemoryBudget);
@@ -140,6 +142,8 @@ void scheduleMouse(uint32_t tick, int x, int y, uint16_t buttons) {
 void scheduleCapture(uint32_t tick, const std::string& path) {
   schedule(Event{tick, Kind::capture, 0, false, false, 0, 0, 0, path});
 }
+
+void scheduleClose(uint32_t tick) { schedule(Event{tick, Kind::close, 0, false, false, 0, 0, 0, {}}); }
 
 uint32_t lastScriptedTick() { return state.lastTick; }
 

@@ -22,10 +22,12 @@ void advanceTicks(uint32_t ticks);
 void scheduleKey(uint32_t tick, uint8_t scanCode, bool greyKey, bool released);
 void scheduleMouse(uint32_t tick, int x, int y, uint16_t buttons);
 void scheduleCapture(uint32_t tick, const std::string& path);
+void scheduleClose(uint32_t tick);  // the player closes the window
 
 // A script of events, one per line: "<tick> <action> ...", the tick absolute
 // or "+n" after the previous line. Actions: press/release/tap <key>,
-// type <text>, mouse <x> <y> [left] [right] [middle], shot <file.png>.
+// type <text>, mouse <x> <y> [left] [right] [middle], shot <file.png>,
+// close (the window's close button).
 // False with a message naming the line when the script is not understood.
 bool loadScript(const std::string& text, std::string& error);
 constexpr uint32_t maxScriptTick = 100000000;  // about two months of play

@@ -130,6 +130,10 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     scheduleMouse(tick, int(x), int(y), buttons);
     return true;
   }
+  if (action == "close") {
+    scheduleClose(tick);
+    return true;
+  }
   if (action == "shot") {
     std::string path;
     if (!(words >> path)) return problem = "shot needs a file name", false;

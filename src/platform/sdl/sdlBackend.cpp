@@ -42,9 +42,18 @@ struct Window {
   Uint32 heldButtons = 0;
 };
 
+// The audio thread plays `wave` until the device is closed, so the device is
+// always closed first, on every way out: shutdown, a restart, or the
+// program ending without either (the destructor).
 struct Sound {
   SDL_AudioDeviceID device = 0;
   std::unique_ptr<platform::SquareWave> wave;
+  void close() {
+    if (device) SDL_CloseAudioDevice(device);  // waits for a callback that runs
+    device = 0;
+    wave.reset();
+  }
+  ~Sound() { close(); }
 };
 
 Options options;
@@ -228,7 +237,7 @@ void pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: platform::exitProgram(0);
+      case SDL_QUIT: platform::requestClose(); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: keyEvent(event.key); break;
       case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y, event.motion.state); break;
@@ -274,6 +283,7 @@ void fillAudio(void* userdata, Uint8* stream, int bytes) {
 }
 
 void openSound() {
+  sound.close();
   if (options.mute) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "vellmor: no sound device (%s); playing silent\n", SDL_GetError());
@@ -303,10 +313,7 @@ void speakerChanged(uint16_t hertz) {
 }
 
 void shutdown() {
-  if (sound.device) {
-    SDL_CloseAudioDevice(sound.device);
-    sound.device = 0;
-  }
+  sound.close();
   closeDisplay();
   SDL_Quit();
 }
@@ -323,6 +330,7 @@ void start(const Options& chosen) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(0);
   platform::useBackend(backend);
+  platform::takeCloseRequest();
   platform::setKeyboardLocks(SDL_GetModState() & KMOD_CAPS, SDL_GetModState() & KMOD_NUM);
   openSound();
 }
@@ -344,6 +352,16 @@ void pushMouse(int windowX, int windowY, unsigned buttons) {
   event.motion.y = windowY;
   event.motion.state = (buttons & 1 ? SDL_BUTTON_LMASK : 0) | (buttons & 2 ? SDL_BUTTON_RMASK : 0) |
                        (buttons & 4 ? SDL_BUTTON_MMASK : 0);
+  SDL_PushEvent(&event);
+}
+
+void pushMouseButton(int windowX, int windowY, bool pressed) {
+  SDL_Event event{};
+  event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = windowX;
+  event.button.y = windowY;
   SDL_PushEvent(&event);
 }
 

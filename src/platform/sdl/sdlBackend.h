@@ -19,6 +19,7 @@ void start(const Options& options);
 // the window's pixels as the renderer shows them.
 void pushKey(int usbUsage, bool pressed, bool withAlt = false);
 void pushMouse(int windowX, int windowY, unsigned buttons);
+void pushMouseButton(int windowX, int windowY, bool pressed);  // the left button
 void pushQuit();
 // The PC scan code for a key by its USB usage number (0: no PC key).
 bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
