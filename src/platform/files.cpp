@@ -129,6 +129,11 @@ void closeFile(uint16_t handle) {
   openFiles[handle - firstHandle] = 0;
 }
 
+void closeAllFiles() {
+  for (int slot = 0; slot < handleCount; ++slot)
+    if (openFiles[slot] != 0) closeFile(uint16_t(firstHandle + slot));
+}
+
 bool flushFile(uint16_t handle) {
   const int fd = descriptorOf(handle);
   return fd >= 0 && ::fsync(fd) == 0;

@@ -20,6 +20,10 @@ int32_t writeFile(uint16_t handle, const void* buffer, uint16_t count);
 int32_t seekFile(uint16_t handle, int32_t position, int origin);
 void closeFile(uint16_t handle);
 bool flushFile(uint16_t handle);  // the data has reached the disk
+// Every handle closed: a fresh start for the headless backend, where one
+// process runs the game many times and a stop on a start-up failure leaves
+// its files open, as the game does.
+void closeAllFiles();
 
 // Whole-file operations for writing a file safely.
 bool renameFile(const char* from, const char* to);

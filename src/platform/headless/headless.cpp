@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -116,6 +117,7 @@ void start() {
   platform::resetClock();
   platform::resetKeyboard();
   platform::takeCloseRequest();
+  platform::closeAllFiles();
   platform::resetMouse();
   platform::feedMouse(160, 100, 0);
   platform::resetMemory(platform::defaultMemoryBudget);

@@ -12,7 +12,7 @@ namespace headless {
 
 // Selects the headless backend and returns the platform to its start: tick
 // 0, empty keyboard queue, mouse reset, display closed, speaker silent,
-// nothing scheduled, memory budget back to its default.
+// every file closed, nothing scheduled, memory budget back to its default.
 void start();
 
 // Moves the virtual clock on, delivering the ticks and the events that fall due.
