@@ -109,12 +109,14 @@ void blendWhole(int16_t x, int16_t y, const Image& image, uint8_t* target, int t
 
 }  // namespace
 
+uint32_t missedImageLookups = 0;
+
 const Image* imageAt(ImageTable table, int slot) {
   const auto index = size_t(table);
-  if (index >= size_t(imageTableCount)) return nullptr;
-  const TableShape& shape = tableShapes[index];
-  if (slot < shape.first || slot > shape.last) return nullptr;
-  return shape.slots[slot];
+  const TableShape* shape = index < size_t(imageTableCount) ? &tableShapes[index] : nullptr;
+  const Image* image = shape && slot >= shape->first && slot <= shape->last ? shape->slots[slot] : nullptr;
+  if (!image) ++missedImageLookups;
+  return image;
 }
 
 void loadAllImages() {

@@ -49,6 +49,9 @@ constexpr int imageRecordCount = 207;  // records read from VELLMOR.IMG
 // The image in a table's slot; nullptr for an empty slot or one the table
 // does not have (the trophy's one slot is 0, the masks' are 1..3).
 const Image* imageAt(ImageTable table, int slot);
+// How many times imageAt found no image: a thing whose picture is missing
+// from the data, or an index outside its table. The soak test watches it.
+extern uint32_t missedImageLookups;
 
 void loadAllImages();
 // The next record of the file into a new block, stored in `slot`.
