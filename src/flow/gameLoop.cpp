@@ -19,6 +19,7 @@
 #include "world/worldState.h"
 
 bool leavingProgram = false;
+FrameObserver frameObserver = nullptr;
 
 namespace {
 
@@ -138,6 +139,7 @@ void playFrame() {
     quitRequested = 1;
   }
   if (quitRequested == 1) askToQuit(windowClosed);
+  if (frameObserver) frameObserver();
 }
 
 }  // namespace
