@@ -135,6 +135,18 @@ void loadAllImages() {
   setPalette(workingPalette);
 }
 
+void freeAllImages() {
+  for (const TableShape& shape : tableShapes)
+    for (int slot = shape.first; slot <= shape.last; ++slot) {
+      Image* const block = shape.slots[slot];
+      if (!block) continue;
+      for (const TableShape& other : tableShapes)
+        for (int s = other.first; s <= other.last; ++s)
+          if (other.slots[s] == block) other.slots[s] = nullptr;
+      platform::freeBlock(block);
+    }
+}
+
 void loadImage(FileHandle file, Image*& slot) {
   uint8_t word[2] = {0, 0};
   uint16_t count = 2;
@@ -146,7 +158,10 @@ void loadImage(FileHandle file, Image*& slot) {
   if (!block) outOfMemory(length);
   count = length;
   readBlock(file, block, count);
-  if (count < length) abnormalEnd();
+  if (count < length) {
+    platform::freeBlock(block);
+    abnormalEnd();
+  }
   if (holdsItsPixels(*block, length)) {
     slot = block;
   } else {

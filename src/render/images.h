@@ -54,6 +54,9 @@ const Image* imageAt(ImageTable table, int slot);
 extern uint32_t missedImageLookups;
 
 void loadAllImages();
+// Gives back every image's block and empties every slot (a block that sits in
+// two slots is given back once).
+void freeAllImages();
 // The next record of the file into a new block, stored in `slot`.
 void loadImage(FileHandle file, Image*& slot);
 

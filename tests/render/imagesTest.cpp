@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
@@ -398,6 +399,29 @@ TEST_F(ImagesTest, TooLittleMemoryEndsStartUpWithTheSizes) {
   EXPECT_TRUE(contains("\nInsufficient memory (104/50). MemFree: 50\n")) << console();
   EXPECT_NE(portraitImages[2], nullptr) << "what was loaded stays";
   EXPECT_EQ(heroImages[0], nullptr);
+}
+
+// Every block a load took comes back: from the slots, and from a record the
+// file cut short (found by the images fuzzer: that block was lost).
+TEST_F(ImagesTest, FreeingGivesBackEveryBlockAndEmptiesTheSlots) {
+  const uint32_t before = platform::totalFreeMemory();
+  writeImageFile(numberedRecords(imageRecordCount));
+  ASSERT_EQ(exitCodeOf(loadAllImages), -1);
+  wallImages[25] = heroImages[0];  // one block in two slots goes back once
+  EXPECT_LT(platform::totalFreeMemory(), before);
+  freeAllImages();
+  EXPECT_EQ(platform::totalFreeMemory(), before);
+  for (const Layout& t : layout)
+    for (int slot = t.first; slot <= t.last; ++slot) EXPECT_EQ(imageAt(t.table, slot), nullptr) << int(t.table) << ":" << slot;
+  EXPECT_EQ(wallImages[25], nullptr);
+
+  std::vector<Bytes> records = sameRecords(20, TestImage(10, 10));
+  records.push_back(TestImage(10, 10).record());
+  records.back().resize(50);  // says 104 bytes, holds 48
+  writeImageFile(records);
+  ASSERT_EQ(exitCodeOf(loadAllImages), 1);
+  freeAllImages();
+  EXPECT_EQ(platform::totalFreeMemory(), before) << "the cut record's block is given back";
 }
 
 }  // namespace
