@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vellmor needs (only the missing ones), then
-# configures and builds one of the two build trees.
-#   scripts/setup.sh game   - Release build of the game and its data
-#   scripts/setup.sh ci     - Release build with tests and benchmarks, warnings as errors
+# configures and builds one of the build trees.
+#   scripts/setup.sh game      - Release build of the game and its data
+#   scripts/setup.sh ci        - Release build with tests and benchmarks, warnings as errors
+#   scripts/setup.sh sanitize  - clang build with the address and undefined-behaviour
+#                                sanitizers: the tests and the fuzz targets, warnings as errors
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-flavour=${1:?usage: scripts/setup.sh game|ci}
+flavour=${1:?usage: scripts/setup.sh game|ci|sanitize}
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
+# clang with libFuzzer and the sanitizer runtimes, and llvm-symbolizer for
+# readable reports.
+if [ "$flavour" = sanitize ]; then
+  packages+=(clang libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,5 +49,14 @@ case "$flavour" in
           -DVELLMOR_TESTS=ON -DVELLMOR_BENCH=ON -DVELLMOR_WERROR=ON
     cmake --build "$here/build/ci" --parallel "$jobs"
     ;;
-  *) echo "setup: unknown build '$flavour' (game or ci)" >&2; exit 2 ;;
+  sanitize)
+    # -O1 keeps the sanitized tests and the fuzzers quick without a long build;
+    # no NDEBUG, so every assertion stays in.
+    CC=clang CXX=clang++ cmake -S "$here" -B "$here/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+          -DVELLMOR_TESTS=ON -DVELLMOR_BENCH=OFF -DVELLMOR_WERROR=ON \
+          -DVELLMOR_SANITIZE=ON -DVELLMOR_FUZZ=ON
+    cmake --build "$here/build/sanitize" --parallel "$jobs"
+    ;;
+  *) echo "setup: unknown build '$flavour' (game, ci or sanitize)" >&2; exit 2 ;;
 esac
