@@ -5,8 +5,8 @@ set(VELLMOR_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
 set(VELLMOR_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 file(GLOB_RECURSE VELLMOR_ASSET_FILES CONFIGURE_DEPENDS ${VELLMOR_ASSETS_DIR}/*.txt)
 
-# The packer needs every source; while the pictures and the world are still
-# being made, the build goes on without the data.
+# The packer needs every source: without one there is no game to build or
+# test, so configuring stops and names what is missing.
 set(VELLMOR_IMAGE_TABLES portraits hero floors walls pads gates trophy dragon fire skeleton bat crawler items
     decor lightMasks darkMasks)
 set(missing "")
@@ -20,8 +20,7 @@ if(NOT EXISTS ${VELLMOR_ASSETS_DIR}/map/world.txt)
 endif()
 if(missing)
   list(JOIN missing ", " missingText)
-  message(STATUS "Vellmor: the game's data is not built yet; assets/ lacks ${missingText}")
-  return()
+  message(FATAL_ERROR "Vellmor: the game's data cannot be built: assets/ lacks ${missingText}")
 endif()
 
 set(VELLMOR_DATA_FILES ${VELLMOR_DATA_DIR}/VELLMOR.IDF ${VELLMOR_DATA_DIR}/VELLMOR.IMG ${VELLMOR_DATA_DIR}/VELLMOR.TXT)

@@ -51,9 +51,7 @@ void writeFile(const char* name, const Bytes& bytes) {
 const std::map<std::string, Bytes>& realFiles() {
   static const std::map<std::string, Bytes> files = [] {
     std::map<std::string, Bytes> read;
-#ifdef VELLMOR_GAME_DATA
     for (const char* name : gameFiles) read[name] = readFile(std::string(VELLMOR_GAME_DATA) + "/" + name);
-#endif
     return read;
   }();
   return files;
@@ -245,7 +243,7 @@ class DamagedFilesTest : public HeadlessTest, public ::testing::WithParamInterfa
 
 TEST_P(DamagedFilesTest, StopsWithItsMessageOrPlaysCorrectly) {
   const Damage& damage = GetParam();
-  if (realFiles().empty() || realFiles().begin()->second.empty()) GTEST_SKIP() << "the game's data is not built";
+  for (const auto& [name, bytes] : realFiles()) ASSERT_FALSE(bytes.empty()) << name << " in " << VELLMOR_GAME_DATA;
   for (const auto& [name, bytes] : realFiles()) writeFile(name.c_str(), bytes);
   const bool saved = damage.file == "VELLMOR.SAV";
   if (saved) {

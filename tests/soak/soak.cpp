@@ -29,12 +29,7 @@ namespace {
 struct Settings {
   uint64_t frames = 100000;
   uint32_t seed = 1;
-  std::string data =
-#ifdef VELLMOR_GAME_DATA
-      VELLMOR_GAME_DATA;
-#else
-      ".";
-#endif
+  std::string data = VELLMOR_GAME_DATA;
 };
 
 struct SoakDone {};
