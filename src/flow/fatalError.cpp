@@ -3,7 +3,9 @@
 #include "platform/console.h"
 #include "platform/display.h"
 
-#define VELLMOR_TITLE "Vellmor v1.11  (c) 2026"
+// The version comes from the build (the project's version in CMakeLists.txt).
+#define VELLMOR_TITLE "Vellmor v" VELLMOR_VERSION "  (c) 2026"
+const char* const versionText = "v" VELLMOR_VERSION;
 #define VELLMOR_RIGHTS "The Vellmor Team. Free to share."
 const char* const titleLine = VELLMOR_TITLE;
 const char* const rightsNotice = VELLMOR_RIGHTS;

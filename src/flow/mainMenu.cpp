@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "flow/fatalError.h"
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
 #include "input/mouse.h"
@@ -83,7 +84,7 @@ void drawMainMenu() {
   drawDragonField();
   clearButtons();
   outlinedText("Vellmor", 20, 9, 4);
-  outlinedText("v1.11", 40, 5, 2);
+  outlinedText(versionText, 40, 5, 2);
   for (const MenuButton& b : menuButtons) addButtonToBuffer(b.x, b.y, b.halfWidth, b.hotKey, b.caption, 7, 4);
   copyToScreen(0, 0, 319, 199);
 }
