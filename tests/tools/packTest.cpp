@@ -105,12 +105,12 @@ TEST_F(PackTest, CreditsGiveTheScrollerItsFontTextAndEnd) {
   EXPECT_EQ(scrollerEndPosition(), 184 + 16 * 14);
 
   // The glyph's one pixel (0, 3) in its row colour, its shadow down and right.
-  const auto& normal = scrollerBuffer->font['A'];
+  const auto& normal = scrollerBuffer->font[uint8_t('A')];
   EXPECT_EQ(normal[3][0], 13);
   EXPECT_EQ(normal[4][1], 2);
   EXPECT_EQ(normal[3][1], 1);
   EXPECT_EQ(scrollerBuffer->font['A' | 128][3][0], 33);
-  EXPECT_EQ(scrollerBuffer->font[' '][3][0], 1);
+  EXPECT_EQ(scrollerBuffer->font[uint8_t(' ')][3][0], 1);
 }
 
 TEST_F(PackTest, ImagesLoadIntoEveryTableSlot) {
