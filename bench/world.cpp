@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "world/hero.h"
-#include "world/monsters.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldState.h"
+#include "world/worldStep.h"
 
 namespace {
 
@@ -29,11 +28,8 @@ void BM_WorldFrame(benchmark::State& state) {
   newGame();
   player.walking = 1;
   for (auto _ : state) {
-    for (int slot = 0; slot < monsterSlots; ++slot)
-      if (monsters[slot].kind > 0) updateMonster(slot);
-    stepHero();
+    stepWorld();
     player.facing = uint8_t((frameCounter / 40) & 7);
-    ++frameCounter;
     if (player.dying) newGame(), player.walking = 1;
   }
   worldMap = nullptr;

@@ -13,9 +13,8 @@
 #include "resources/formatting.h"
 #include "ui/fonts.h"
 #include "ui/instructions.h"
-#include "world/hero.h"
-#include "world/monsters.h"
 #include "world/placement.h"
+#include "world/worldStep.h"
 #include "world/worldState.h"
 
 bool leavingProgram = false;
@@ -118,10 +117,7 @@ void askToQuit(bool windowClosed) {
 }
 
 void playFrame() {
-  ++frameCounter;
-  for (int slot = 0; slot < monsterSlots; ++slot)
-    if (monsters[slot].kind > 0) updateMonster(slot);
-  stepHero();
+  stepWorld();
   drawFrame();
   carryOut(pendingCommand);
   pendingCommand = 0;

@@ -14,11 +14,10 @@
 #include "render/statusPanel.h"
 #include "resources/archive.h"
 #include "ui/fonts.h"
-#include "world/hero.h"
-#include "world/monsters.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/savedGame.h"
+#include "world/worldStep.h"
 #include "world/worldScreens.h"
 #include "world/worldState.h"
 
@@ -53,10 +52,7 @@ void loadTheWorld() {
 
 // One frame of the game loop, without the keyboard and the commands.
 void playFrame() {
-  ++frameCounter;
-  for (int slot = 0; slot < monsterSlots; ++slot)
-    if (monsters[slot].kind > 0) updateMonster(slot);
-  stepHero();
+  stepWorld();
   drawFrame();
 }
 

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "support/headlessTest.h"
-#include "world/hero.h"
-#include "world/monsters.h"
 #include "world/placement.h"
 #include "world/savedGame.h"
+#include "world/worldStep.h"
 #include "world/worldFixture.h"
 
 namespace {
@@ -35,12 +34,7 @@ class SavedGameTest : public HeadlessTest {
   static void playFrames(int frames) {
     player.walking = 1;
     player.facing = 2;
-    for (int f = 0; f < frames; ++f) {
-      for (int slot = 0; slot < monsterSlots; ++slot)
-        if (monsters[slot].kind > 0) updateMonster(slot);
-      stepHero();
-      ++frameCounter;
-    }
+    for (int f = 0; f < frames; ++f) stepWorld();
   }
 };
 

@@ -1,0 +1,12 @@
+#include "world/worldStep.h"
+
+#include "world/hero.h"
+#include "world/monsters.h"
+#include "world/worldState.h"
+
+void stepWorld() {
+  ++frameCounter;
+  for (int slot = 0; slot < monsterSlots; ++slot)
+    if (monsters[slot].kind > 0) updateMonster(slot);
+  stepHero();
+}
