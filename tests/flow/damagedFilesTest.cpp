@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ struct Damage {
   Outcome outcome;
   std::string message;
 };
+
+// A failure names the case, not the record's bytes.
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 std::string archiveMessage(const std::string& member) {
   return member.empty() ? "Error opening file \"VELLMOR.IDF\"!"
