@@ -60,14 +60,16 @@ void loadDefaultColours() {
         const int segment = hue / 4, step = hue % 4;
         uint8_t r = 0, g = 0, b = 0;
         switch (segment) {
-          case 0: r = at(step), g = at(0), b = at(4); break;
-          case 1: r = at(4), g = at(0), b = at(4 - step); break;
-          case 2: r = at(4), g = at(step), b = at(0); break;
-          case 3: r = at(4 - step), g = at(4), b = at(0); break;
-          case 4: r = at(0), g = at(4), b = at(step); break;
-          default: r = at(0), g = at(4 - step), b = at(4); break;
+          case 0: r = at(step); g = at(0); b = at(4); break;
+          case 1: r = at(4); g = at(0); b = at(4 - step); break;
+          case 2: r = at(4); g = at(step); b = at(0); break;
+          case 3: r = at(4 - step); g = at(4); b = at(0); break;
+          case 4: r = at(0); g = at(4); b = at(step); break;
+          default: r = at(0); g = at(4 - step); b = at(4); break;
         }
-        palette[3 * entry] = r, palette[3 * entry + 1] = g, palette[3 * entry + 2] = b;
+        palette[3 * entry] = r;
+        palette[3 * entry + 1] = g;
+        palette[3 * entry + 2] = b;
         ++entry;
       }
     }
@@ -194,8 +196,14 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     plot(x, y, library.colour);
     if (x == x2 && y == y2) break;
     const int twice = 2 * error;
-    if (twice >= dy) error += dy, x += sx;
-    if (twice <= dx) error += dx, y += sy;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
   }
 }
 

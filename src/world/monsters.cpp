@@ -25,17 +25,32 @@ bool slowed() { return heroHolds(slowingKind) && frameCounter % 2 == 0; }
 
 // Flying monsters turn somewhere at random when they reach the world's edge.
 void keepInsideWorld(Monster& m, int16_t& nx, int16_t& ny) {
-  if (nx < 0) nx = 0, m.direction = random(8);
-  if (nx > worldMaxX) nx = worldMaxX, m.direction = random(8);
-  if (ny < 0) ny = 0, m.direction = random(8);
-  if (ny > worldMaxY) ny = worldMaxY, m.direction = random(8);
+  if (nx < 0) {
+    nx = 0;
+    m.direction = random(8);
+  }
+  if (nx > worldMaxX) {
+    nx = worldMaxX;
+    m.direction = random(8);
+  }
+  if (ny < 0) {
+    ny = 0;
+    m.direction = random(8);
+  }
+  if (ny > worldMaxY) {
+    ny = worldMaxY;
+    m.direction = random(8);
+  }
 }
 
 // Flyers pass over walls and closed gates: the wanted position stands, kept
 // inside the world, unless the monsters are slowed this frame.
 void flyTo(Monster& m, int16_t nx, int16_t ny) {
   keepInsideWorld(m, nx, ny);
-  if (slowed()) nx = m.x, ny = m.y;
+  if (slowed()) {
+    nx = m.x;
+    ny = m.y;
+  }
   m.x = nx;
   m.y = ny;
 }
@@ -65,14 +80,22 @@ void maybeComeBack(Monster& m) {
 bool breatheFire(int slot) {
   Monster& m = monsters[slot];
   if (m.breath == 11) startSound(5);
-  if (player.x < m.x) m.facesRight = 0, m.direction = 6;
-  else m.facesRight = 1, m.direction = 2;
+  if (player.x < m.x) {
+    m.facesRight = 0;
+    m.direction = 6;
+  } else {
+    m.facesRight = 1;
+    m.direction = 2;
+  }
   const int dx = dxToHero(m), dy = dyToHero(m);
   if (dx >= 32 && dx <= 50 && dy <= 4) {
     if (inHeroRoom(m) && !heroHolds(flameproofKind)) killHero(true);
     return true;
   }
-  if (random(2) == 0) m.breath = 0, m.moving = 1;
+  if (random(2) == 0) {
+    m.breath = 0;
+    m.moving = 1;
+  }
   return false;
 }
 
@@ -93,7 +116,10 @@ void lineUp(Monster& m) {
   if (m.direction >= 1 && m.direction <= 3) m.direction = 2;
   if (m.direction >= 5 && m.direction <= 7) m.direction = 6;
   const int dx = dxToHero(m);
-  if (dx >= 32 && dx <= 50) m.moving = 0, m.breath = int8_t(random(7));
+  if (dx >= 32 && dx <= 50) {
+    m.moving = 0;
+    m.breath = int8_t(random(7));
+  }
 }
 
 // The lure draws dragons toward the hero from farther away.
@@ -126,7 +152,10 @@ void updateDragon(int slot) {
   if (m.breath >= 1 && m.breath <= 10) return;  // winding up: stands, cannot be hit
   if (m.breath >= 11 && m.breath <= 26 && breatheFire(slot)) return;
 
-  if (m.moving == 0 && random(8) == 0) m.moving = 1, m.direction = random(8);
+  if (m.moving == 0 && random(8) == 0) {
+    m.moving = 1;
+    m.direction = random(8);
+  }
   homeInOnHero(slot);
   lineUp(m);
   int16_t nx = m.x, ny = m.y;
@@ -203,7 +232,10 @@ void updateBat(int slot) {
 
   if (dxToHero(m) <= 10 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
     player.swing = 1;
-    if (!m.moving) m.direction = random(8), m.moving = 1;
+    if (!m.moving) {
+      m.direction = random(8);
+      m.moving = 1;
+    }
     if (luckyBlow(30)) {
       m.deathFrame = 1;
       startSound(7);
@@ -262,7 +294,10 @@ void updateWalker(int slot) {
   if (m.moving) stepTarget(slot, nx, ny);
   resolveMove(m.x, m.y, nx, ny, 4, 0);
   if (nx == m.x && ny == m.y) m.moving = 0;
-  if (slowed()) nx = m.x, ny = m.y;
+  if (slowed()) {
+    nx = m.x;
+    ny = m.y;
+  }
   m.x = nx;
   m.y = ny;
 
@@ -288,14 +323,14 @@ void stepTarget(int slot, int16_t& nx, int16_t& ny) {
   Monster& m = monsters[slot];
   const int16_t s = m.speed, d = m.diagonalSpeed;
   switch (m.direction) {
-    case 0: nx = m.x, ny = int16_t(m.y - s); break;
-    case 1: nx = int16_t(m.x + d), ny = int16_t(m.y - d), m.facesRight = 1; break;
-    case 2: nx = int16_t(m.x + s), ny = m.y, m.facesRight = 1; break;
-    case 3: nx = int16_t(m.x + d), ny = int16_t(m.y + d), m.facesRight = 1; break;
-    case 4: nx = m.x, ny = int16_t(m.y + s); break;
-    case 5: nx = int16_t(m.x - d), ny = int16_t(m.y + d), m.facesRight = 0; break;
-    case 6: nx = int16_t(m.x - s), ny = m.y, m.facesRight = 0; break;
-    case 7: nx = int16_t(m.x - d), ny = int16_t(m.y - d), m.facesRight = 0; break;
+    case 0: nx = m.x; ny = int16_t(m.y - s); break;
+    case 1: nx = int16_t(m.x + d); ny = int16_t(m.y - d); m.facesRight = 1; break;
+    case 2: nx = int16_t(m.x + s); ny = m.y; m.facesRight = 1; break;
+    case 3: nx = int16_t(m.x + d); ny = int16_t(m.y + d); m.facesRight = 1; break;
+    case 4: nx = m.x; ny = int16_t(m.y + s); break;
+    case 5: nx = int16_t(m.x - d); ny = int16_t(m.y + d); m.facesRight = 0; break;
+    case 6: nx = int16_t(m.x - s); ny = m.y; m.facesRight = 0; break;
+    case 7: nx = int16_t(m.x - d); ny = int16_t(m.y - d); m.facesRight = 0; break;
     default: break;
   }
 }

@@ -202,10 +202,10 @@ void spawnMonster(int16_t tileX, int16_t tileY, int16_t kind, int16_t colourShif
   m.carryDelay = 0;
   switch (kind) {
     case dragon: m.light = 3; break;
-    case fire: m.colourShift = 0, m.light = 2, m.speed = 2, m.diagonalSpeed = 1; break;
-    case skeleton: m.colourShift = 0, m.speed = 2, m.diagonalSpeed = 1; break;
-    case crawler: m.colourShift = 0, m.speed = 1, m.diagonalSpeed = 1; break;
-    case bat: m.colourShift = 0, m.carriedItem = flameproofKind; break;
+    case fire: m.colourShift = 0; m.light = 2; m.speed = 2; m.diagonalSpeed = 1; break;
+    case skeleton: m.colourShift = 0; m.speed = 2; m.diagonalSpeed = 1; break;
+    case crawler: m.colourShift = 0; m.speed = 1; m.diagonalSpeed = 1; break;
+    case bat: m.colourShift = 0; m.carriedItem = flameproofKind; break;
     default: break;
   }
 }

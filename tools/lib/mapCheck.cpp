@@ -180,7 +180,10 @@ void checkRooms(Problems& problems, MapFigures& figures) {
         for (int x = rx * roomColumns; x < (rx + 1) * roomColumns; ++x) {
           const uint8_t t = tile({x, y});
           kinds.insert(t);
-          if (!isBlocking(t)) ++open, dark += isDark(t);
+          if (!isBlocking(t)) {
+            ++open;
+            dark += isDark(t);
+          }
         }
       figures.openTiles += open;
       figures.darkTiles += dark;

@@ -56,7 +56,10 @@ struct Goals {
 Goals goals() {
   Goals g;
   for (const Item& item : items)
-    if (item.kind == chaliceKind && !g.hasChalice) g.chalice = tileUnder(item.x, item.y), g.hasChalice = true;
+    if (item.kind == chaliceKind && !g.hasChalice) {
+      g.chalice = tileUnder(item.x, item.y);
+      g.hasChalice = true;
+    }
   return g;
 }
 
@@ -95,7 +98,10 @@ RouteLeg legAlong(const WorldGraph& graph, const Walk& w, const std::vector<Tile
       if (!(roomOfTile(t) == roomOfTile(path[i - 1]))) ++leg.roomsCrossed;
     }
     for (const KeyItem& k : keys)
-      if (k.tile == t && !(held & keyBit(k.kind))) held |= keyBit(k.kind), leg.keysTaken.push_back(k.kind);
+      if (k.tile == t && !(held & keyBit(k.kind))) {
+        held |= keyBit(k.kind);
+        leg.keysTaken.push_back(k.kind);
+      }
     for (const Gate& gate : graph.gates)
       if ((gate.tiles[0] == t || gate.tiles[1] == t) && opened.insert(gate.slot).second)
         leg.gatesOpened.push_back(gate.slot);
@@ -172,11 +178,23 @@ Solution solveWorld() {
   for (const KeyItem& k : keys)
     if (!all.reach.reaches(k.tile)) s.unreachableKeys.push_back(k.slot);
   guardsOf(graph, keys, all.reach, s);
-  if (!g.hasChalice) return s.failure = "there is no chalice", s;
-  if (!all.reach.reaches(g.chalice)) return s.failure = "the chalice cannot be reached", s;
-  if (!wins(graph, all, g)) return s.failure = "the chalice's home cannot be reached", s;
+  if (!g.hasChalice) {
+    s.failure = "there is no chalice";
+    return s;
+  }
+  if (!all.reach.reaches(g.chalice)) {
+    s.failure = "the chalice cannot be reached";
+    return s;
+  }
+  if (!wins(graph, all, g)) {
+    s.failure = "the chalice's home cannot be reached";
+    return s;
+  }
   s.keysNeeded = neededKeys(graph, keys, all.keys, g);
-  if (!layRoute(graph, keys, g, s)) return s.failure = "no route through the needed keys", s;
+  if (!layRoute(graph, keys, g, s)) {
+    s.failure = "no route through the needed keys";
+    return s;
+  }
   sumRoute(s, graph);
   s.won = true;
   return s;

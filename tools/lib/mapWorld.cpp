@@ -144,7 +144,10 @@ Walk walk(const WorldGraph& graph, Tile from, uint32_t keys, int shut) {
     const Tile t = tileAtIndex(i);
     bool pad = false;
     for (const Teleport& tp : graph.teleports)
-      if (tp.pad == t) visit(tp.arrival, i, true), pad = true;
+      if (tp.pad == t) {
+        visit(tp.arrival, i, true);
+        pad = true;
+      }
     if (pad && i != indexOf(from)) continue;  // whoever steps on a pad is sent on
     for (Tile next : {Tile{t.x, t.y - 1}, Tile{t.x + 1, t.y}, Tile{t.x, t.y + 1}, Tile{t.x - 1, t.y}})
       visit(next, i, false);

@@ -59,9 +59,11 @@ bool report(const Solution& s, bool full) {
   for (int slot : s.unreachableKeys)
     std::printf("  key %d at %s cannot be reached\n", items[slot].kind,
                 describe(tileUnder(items[slot].x, items[slot].y)).c_str());
-  for (const GateGuard& g : s.gates)
-    if (g.guardedTiles <= 0)
-      std::printf("  %s does not matter: nothing lies behind it\n", gateName(g.slot).c_str()), good = false;
+  for (const GateGuard& g : s.gates) {
+    if (g.guardedTiles > 0) continue;
+    std::printf("  %s does not matter: nothing lies behind it\n", gateName(g.slot).c_str());
+    good = false;
+  }
   if (!s.won)
     std::printf("the game cannot be won: %s\n", s.failure.c_str());
   else if (full)

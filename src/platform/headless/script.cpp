@@ -48,12 +48,24 @@ bool characterKey(char c, uint8_t& scanCode) {
   c = char(std::tolower(static_cast<unsigned char>(c)));
   auto inRow = [&](const char* row, uint8_t first) {
     for (int i = 0; row[i]; ++i)
-      if (row[i] == c) return scanCode = uint8_t(first + i), true;
+      if (row[i] == c) {
+        scanCode = uint8_t(first + i);
+        return true;
+      }
     return false;
   };
-  if (c >= '1' && c <= '9') return scanCode = uint8_t(2 + c - '1'), true;
-  if (c == '0') return scanCode = 11, true;
-  if (c == ' ') return scanCode = 57, true;
+  if (c >= '1' && c <= '9') {
+    scanCode = uint8_t(2 + c - '1');
+    return true;
+  }
+  if (c == '0') {
+    scanCode = 11;
+    return true;
+  }
+  if (c == ' ') {
+    scanCode = 57;
+    return true;
+  }
   return inRow(rowLetters, 16) || inRow(homeLetters, 30) || inRow(bottomLetters, 44) ||
          inRow("-=", 12) || inRow("[]", 26) || inRow(";'`", 39) || inRow("\\", 43) || inRow(",./", 51);
 }
@@ -97,7 +109,10 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     std::string name;
     uint8_t scan = 0;
     bool grey = false;
-    if (!(words >> name) || !keyByName(name, scan, grey)) return problem = "unknown key '" + name + "'", false;
+    if (!(words >> name) || !keyByName(name, scan, grey)) {
+      problem = "unknown key '" + name + "'";
+      return false;
+    }
     if (action == "tap" && !withinScript(uint64_t(tick) + 1, problem)) return false;
     if (action != "release") scheduleKey(tick, scan, grey, false);
     if (action != "press") scheduleKey(action == "tap" ? tick + 1 : tick, scan, grey, true);
@@ -109,7 +124,10 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     if (!withinScript(uint64_t(tick) + 2 * text.size(), problem)) return false;
     for (char c : text) {
       uint8_t scan = 0;
-      if (!characterKey(c, scan)) return problem = std::string("cannot type '") + c + "'", false;
+      if (!characterKey(c, scan)) {
+        problem = std::string("cannot type '") + c + "'";
+        return false;
+      }
       scheduleKey(tick, scan, false, false);
       scheduleKey(tick + 1, scan, false, true);
       tick += 2;
@@ -118,14 +136,19 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
   }
   if (action == "mouse") {
     long x = 0, y = 0;
-    if (!readNumber(words, 0, 319, x) || !readNumber(words, 0, 199, y))
-      return problem = "mouse needs x from 0 to 319 and y from 0 to 199", false;
+    if (!readNumber(words, 0, 319, x) || !readNumber(words, 0, 199, y)) {
+      problem = "mouse needs x from 0 to 319 and y from 0 to 199";
+      return false;
+    }
     uint16_t buttons = 0;
     for (std::string button; words >> button;) {
       if (button == "left") buttons |= 1;
       else if (button == "right") buttons |= 2;
       else if (button == "middle") buttons |= 4;
-      else return problem = "unknown button '" + button + "'", false;
+      else {
+        problem = "unknown button '" + button + "'";
+        return false;
+      }
     }
     scheduleMouse(tick, int(x), int(y), buttons);
     return true;
@@ -136,11 +159,15 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
   }
   if (action == "shot") {
     std::string path;
-    if (!(words >> path)) return problem = "shot needs a file name", false;
+    if (!(words >> path)) {
+      problem = "shot needs a file name";
+      return false;
+    }
     scheduleCapture(tick, path);
     return true;
   }
-  return problem = "unknown action '" + action + "'", false;
+  problem = "unknown action '" + action + "'";
+  return false;
 }
 
 }  // namespace
@@ -158,7 +185,10 @@ bool keyByName(const std::string& name, uint8_t& scanCode, bool& greyKey) {
     const std::string digits = name.substr(1);
     if (digits.find_first_not_of("0123456789") == std::string::npos) {
       const int n = std::stoi(digits);
-      if (n >= 1 && n <= 10) return scanCode = uint8_t(58 + n), true;
+      if (n >= 1 && n <= 10) {
+        scanCode = uint8_t(58 + n);
+        return true;
+      }
     }
   }
   if (name.size() == 1) return characterKey(name[0], scanCode);
