@@ -24,23 +24,15 @@ bool swingFree() { return player.swing <= 0 && player.dying == 0; }
 bool slowed() { return heroHolds(slowingKind) && frameCounter % 2 == 0; }
 
 // Flying monsters turn somewhere at random when they reach the world's edge.
+void stopAtEdge(Monster& m, int16_t& position, int16_t last) {
+  if (position >= 0 && position <= last) return;
+  position = position < 0 ? int16_t(0) : last;
+  m.direction = random(8);
+}
+
 void keepInsideWorld(Monster& m, int16_t& nx, int16_t& ny) {
-  if (nx < 0) {
-    nx = 0;
-    m.direction = random(8);
-  }
-  if (nx > worldMaxX) {
-    nx = worldMaxX;
-    m.direction = random(8);
-  }
-  if (ny < 0) {
-    ny = 0;
-    m.direction = random(8);
-  }
-  if (ny > worldMaxY) {
-    ny = worldMaxY;
-    m.direction = random(8);
-  }
+  stopAtEdge(m, nx, worldMaxX);
+  stopAtEdge(m, ny, worldMaxY);
 }
 
 // Flyers pass over walls and closed gates: the wanted position stands, kept
