@@ -32,20 +32,21 @@ constexpr MonsterPlace theDragons[] = {
 };
 
 constexpr MonsterPlace theOthers[] = {
-    // M13-M32
+    // Fires and skeletons about the world, most of them coming back
     {fire, 149, 172, 0, 1}, {fire, 185, 169, 0, 1}, {fire, 186, 134, 0, 1}, {skeleton, 156, 181, 0, 0},
     {skeleton, 109, 162, 0, 0}, {skeleton, 247, 188, 0, 1}, {skeleton, 242, 170, 0, 1}, {fire, 268, 142, 0, 0},
     {skeleton, 286, 163, 0, 1}, {fire, 274, 135, 0, 1}, {skeleton, 24, 7, 0, 0}, {fire, 24, 7, 0, 0},
     {skeleton, 63, 13, 0, 0}, {skeleton, 135, 103, 0, 1}, {skeleton, 157, 97, 0, 1}, {skeleton, 165, 81, 0, 1},
     {fire, 151, 89, 0, 1}, {fire, 242, 124, 0, 1}, {fire, 40, 151, 0, 1}, {skeleton, 110, 29, 0, 1},
-    // M33-M35
+    // three skeletons side by side
     {skeleton, 43, 184, 0, 0}, {skeleton, 44, 184, 0, 0}, {skeleton, 45, 184, 0, 0},
-    // M36-M43
+    // the first crawlers
     {crawler, 129, 17, 0, 1}, {crawler, 116, 171, 0, 1}, {crawler, 269, 186, 0, 1}, {crawler, 112, 157, 0, 0},
     {crawler, 134, 40, 0, 1}, {crawler, 168, 162, 0, 1}, {crawler, 193, 90, 0, 1}, {crawler, 120, 57, 0, 0},
 };
 
-// M44-M53 and M54-M63 are two columns of ten, then M64-M83.
+// After two columns of ten (skeletons, then fires) come these twenty, none
+// of which comes back.
 constexpr MonsterPlace theLast[] = {
     {crawler, 98, 186, 0, 0}, {crawler, 44, 189, 0, 0}, {crawler, 96, 171, 0, 0}, {crawler, 98, 171, 0, 0},
     {skeleton, 64, 176, 0, 0}, {skeleton, 78, 185, 0, 0}, {fire, 64, 157, 0, 0}, {fire, 44, 157, 0, 0},
@@ -84,24 +85,24 @@ constexpr ItemPlace firstKeys[] = {{91, 54, 1}, {182, 164, 2}, {152, 149, 3}, {1
 constexpr ItemPlace otherKeys[] = {{213, 87, 4}, {8, 18, 8}, {145, 1, 9}, {240, 126, 10}, {74, 142, 11}};
 
 constexpr ItemPlace things[] = {
-    // I35-I49
+    // the carried items: weapons, shield, lights, the chalice, the lure ...
     {116, 38, 13}, {117, 38, 27}, {57, 159, 27}, {213, 92, 14}, {99, 40, 16}, {261, 138, 15}, {109, 188, 17},
     {185, 8, 19}, {105, 189, 12}, {160, 42, 21}, {109, 21, 24}, {70, 118, 18}, {123, 126, 28}, {98, 185, 28},
     {47, 125, 29},
-    // I50-I57
+    // decorations and the things beside them
     {78, 40, 401}, {182, 6, 400}, {147, 162, 405}, {148, 162, 22}, {146, 162, 25}, {157, 162, 404},
     {141, 159, 404}, {178, 158, 23},
-    // I58-I66: fixed lights
+    // fixed lights
     {6, 18, 20}, {10, 18, 20}, {13, 3, 20}, {3, 3, 20}, {3, 8, 20}, {63, 13, 20}, {160, 121, 20}, {73, 142, 20},
     {240, 125, 20},
-    // I67-I74
+    // a corner of large decorations
     {45, 125, 408}, {46, 128, 401}, {46, 127, 407}, {48, 125, 410}, {48, 125, 409}, {49, 125, 413},
     {50, 125, 411}, {51, 125, 412},
 };
 
 constexpr ItemPlace lastItems[] = {
-    {57, 174, 26}, {59, 174, 26}, {61, 174, 26},                  // I118-I120
-    {62, 173, 23}, {135, 114, 23}, {45, 127, 23}, {135, 124, 200}, // I121-I127
+    {57, 174, 26}, {59, 174, 26}, {61, 174, 26},                  // three of a kind in a row
+    {62, 173, 23}, {135, 114, 23}, {45, 127, 23}, {135, 124, 200}, // more of kind 23, a teleporter pad
     {138, 1, 300}, {142, 1, 201}, {131, 124, 301},
 };
 
