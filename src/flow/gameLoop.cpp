@@ -50,7 +50,7 @@ void nextColour() {
 void pause() {
   drawOutlinedText(118, 80, "PAUSED", 10, 0, 4, false);
   removeKeyboard();
-  while (!platform::keyWaiting() && !platform::closeRequested()) platform::idle();
+  while (!platform::keyOrCloseWaiting()) platform::idle();
   flushKeys();
   installKeyboard();
 }

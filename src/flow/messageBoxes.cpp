@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint8_t enterKey = 13, escKey = 27, spaceKey = 32;
+constexpr uint8_t enterKey = 13, spaceKey = 32;
 
 struct Line {
   int16_t x, y;
@@ -56,7 +56,7 @@ void showStoryBox(int16_t pictureX, int pictureSlot, const Line (&lines)[5]) {
   setMouseArea(0, 0, 319, 199);
   clearButtons();
   addButton(64, 112, 37, enterKey, "Thanks Dovel!", 7, 1);
-  waitForOneOf({enterKey, escKey, spaceKey});
+  waitForOneOf({enterKey, escapeKey, spaceKey});
   closeBox();
 }
 
@@ -122,6 +122,6 @@ void showNotice(const Text& message) {
   drawText(int16_t(160 - 5 * message.length / 2), 80, message, 14, 1);
   clearButtons();
   addButton(160, 100, 30, enterKey, "OK", 7, 1);
-  waitForOneOf({enterKey, escKey, spaceKey});
+  waitForOneOf({enterKey, escapeKey, spaceKey});
   closeBox();
 }

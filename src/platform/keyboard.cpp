@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -119,6 +120,8 @@ bool keyWaiting() {
   pump();
   return pendingScan >= 0 || queueHead != queueTail;
 }
+
+bool keyOrCloseWaiting() { return keyWaiting() || closeRequested(); }
 
 uint8_t readKey() {
   while (!keyWaiting()) idle();

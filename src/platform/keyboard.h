@@ -16,6 +16,9 @@ void setKeyboardHandler(KeyboardHandler handler);
 // queue is empty.
 bool keyWaiting();
 uint8_t readKey();
+// What ends every wait for a key: a key, or the window closed (the waiting
+// loop then looks at closeRequested).
+bool keyOrCloseWaiting();
 
 // Where the backends feed key events in. `layoutChar`, when not 0, is the
 // letter the host's keyboard layout puts on that key (lower case).

@@ -1,7 +1,6 @@
 #include "render/palettes.h"
 
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "render/bgi.h"
@@ -34,12 +33,12 @@ void showScaled(int part, int whole) {
   waitTick();
 }
 
-bool fadeInterrupted() { return quitRequested != 0 || platform::keyWaiting() || platform::closeRequested(); }
+bool fadeInterrupted() { return quitRequested != 0 || platform::keyOrCloseWaiting(); }
 
 }  // namespace
 
 void waitTick() {
-  while (tickLowByte() == lastTick && !platform::keyWaiting() && !platform::closeRequested()) platform::idle();
+  while (tickLowByte() == lastTick && !platform::keyOrCloseWaiting()) platform::idle();
   lastTick = tickLowByte();
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
@@ -97,10 +96,8 @@ void drawWindow(int top) {
 // Moves the top line as the key says; false when the key (or a closed
 // window) closes the viewer.
 bool followKey(int& top, int lineCount) {
-  while (!platform::keyWaiting()) {
-    if (platform::closeRequested()) return false;
-    platform::idle();
-  }
+  while (!platform::keyOrCloseWaiting()) platform::idle();
+  if (!platform::keyWaiting()) return false;
   uint8_t key = platform::readKey();
   if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 'A');
   if (key == 'Q' || key == 27 || key == 13) return false;

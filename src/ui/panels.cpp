@@ -227,30 +227,26 @@ void updateButtons(int16_t column, int16_t row, bool buttonHeld) {
   }
 }
 
-// A closed window answers as Esc does, at once, whatever else is going on.
-bool inputWaiting() { return platform::keyWaiting() || platform::closeRequested(); }
-
 uint8_t waitInput() {
   flushKeys();
   uint8_t key = 0;
   MouseReading mouse = readMouse();
-  while (mouse.anyHeld() && !inputWaiting()) {  // wait for the last click's release
+  while (mouse.anyHeld() && !platform::keyOrCloseWaiting()) {  // wait for the last click's release
     platform::idle();
     mouse = readMouse();
   }
   do {
-    if (platform::closeRequested()) return escapeKey;
     mouse = readMouse();
     waitVerticalRetrace();
     updateButtons(mouse.column, mouse.row, false);
-  } while (!mouse.anyHeld() && !inputWaiting());
-  if (platform::closeRequested()) return escapeKey;
+  } while (!mouse.anyHeld() && !platform::keyOrCloseWaiting());
+  if (platform::closeRequested()) return escapeKey;  // as Esc does, at once
   if (mouse.right) key = 255;
   do {
     mouse = readMouse();
     updateButtons(mouse.column, mouse.row, true);
-    if (mouse.anyHeld() && !inputWaiting()) platform::idle();
-  } while (mouse.anyHeld() && !inputWaiting());
+    if (mouse.anyHeld() && !platform::keyOrCloseWaiting()) platform::idle();
+  } while (mouse.anyHeld() && !platform::keyOrCloseWaiting());
   if (platform::closeRequested()) {
     updateButtons(mouse.column, mouse.row, false);
     return escapeKey;

@@ -96,7 +96,7 @@ void runScroller(uint16_t startRow, int16_t endPosition, int16_t tickDivisor, Sc
     t0 = now;
     storeLittleEndian16(scrollerBuffer->position, pos);
     if (!platform::keyWaiting() && perFrame) perFrame();
-    if (platform::keyWaiting() || platform::closeRequested()) return;
+    if (platform::keyOrCloseWaiting()) return;
     if (endPosition < 0 || pos >= endPosition) return;
   }
 }

@@ -40,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   initArchive();
   IdfArchive archive{};
   openArchive(archive, "VELLMOR.IDF");
-  if (archiveStatus != 0) {
-    fuzz::closeAllFiles();
-    return 0;
-  }
+  if (archiveStatus != 0) return 0;
   for (const Member& member : members) {
     uint8_t nothing = 0;
     readMember(archive, member.name, &nothing, 0);  // start-up's presence check
@@ -56,6 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readMember(archive, "DEFAULT.PAL.AND.MORE", buffer.data(), 768);
   readMember(archive, "normal.pal", buffer.data(), 768);
   closeArchive(archive);
-  fuzz::closeAllFiles();
   return 0;
 }

@@ -27,9 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::freshPlatform();
-  if (!frameBuffer) initFrameBuffer();
-  initFonts();
+  fuzz::freshDrawing();
   // A block of the font's own size, so a glyph row read past it is caught.
   fuzz::Bytes font = fuzz::exactly(data, size, fontFileSize);
   fontCount = 4;

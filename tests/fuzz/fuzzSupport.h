@@ -16,6 +16,8 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "render/frameBuffer.h"
+#include "ui/fonts.h"
 
 #ifndef VELLMOR_FUZZ_DATA
 #error "VELLMOR_FUZZ_DATA names the build's data folder"
@@ -92,10 +94,12 @@ inline void freshPlatform() {
   headless::catchExits(true);
 }
 
-// A run that ends the program (a fatal error) leaves its files open; the
-// next run must start with every handle free.
-inline void closeAllFiles() {
-  for (uint16_t handle = 0; handle < 64; ++handle) platform::closeFile(handle);
+// A fresh platform with the frame buffer and empty font slots, for the
+// targets that draw.
+inline void freshDrawing() {
+  freshPlatform();
+  if (!frameBuffer) initFrameBuffer();
+  initFonts();
 }
 
 inline void writeFile(const char* name, const uint8_t* data, size_t size) {

@@ -38,12 +38,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::freshPlatform();
-  if (!frameBuffer) initFrameBuffer();
-  initFonts();
+  fuzz::freshDrawing();
   fuzz::writeFile("VELLMOR.IMG", data, size);
-  fuzz::endsProgram(loadAllImages);  // what was loaded before an early end stays
-  fuzz::closeAllFiles();
+  // What was loaded before an early end stays; the file it left open is
+  // closed by the next run's fresh platform.
+  fuzz::endsProgram(loadAllImages);
   for (int table = 0; table < imageTableCount; ++table)
     for (int slot = 0; slot < 48; ++slot)
       if (const Image* image = imageAt(ImageTable(table), slot)) drawEverywhere(image);

@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::freshPlatform();
-  if (!frameBuffer) initFrameBuffer();
-  initFonts();
+  fuzz::freshDrawing();
   fontSlots[1] = &gameFont;
   fontCount = 4;
   fuzz::writeFile("VELLMOR.TXT", data, size);
@@ -51,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The viewer must close on the Esc; still waiting after it is a finding.
   headless::setTickLimit(tick + 50);
   showInstructions();
-  fuzz::closeAllFiles();
   initFonts();
   return 0;
 }

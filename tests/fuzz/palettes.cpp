@@ -30,9 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::freshPlatform();
-  if (!frameBuffer) initFrameBuffer();
-  initFonts();
+  fuzz::freshDrawing();
   const fuzz::Bytes palettes = fuzz::exactly(data, size, 3 * 768);
   std::memcpy(defaultPalette.rgb, palettes.data(), 768);
   std::memcpy(fadePalette.rgb, palettes.data() + 768, 768);
