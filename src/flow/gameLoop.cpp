@@ -1,28 +1,28 @@
 #include "flow/gameLoop.h"
 
 #include "flow/messageBoxes.h"
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
-#include "render/playfield.h"
-#include "render/statusPanel.h"
+#include "view/playfield.h"
+#include "view/statusPanel.h"
 #include "resources/formatting.h"
+#include "resources/pacing.h"
 #include "ui/fonts.h"
 #include "ui/instructions.h"
 #include "world/placement.h"
 #include "world/worldStep.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 bool leavingProgram = false;
 FrameObserver frameObserver = nullptr;
 
 namespace {
-
-uint8_t tickLowByte() { return uint8_t(platform::tickCount() & 0xFF); }
 
 // Dialogs read the ordinary keyboard queue, so the game's handler steps aside.
 template <typename Dialog>
@@ -37,7 +37,7 @@ void dropHeldItem() {
   if (player.heldItem <= 0) return;
   spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), player.heldItem);
   player.heldItem = 0;
-  startSound(2);
+  startSound(dropSound);
   redrawStatusPanel();
 }
 
@@ -121,9 +121,8 @@ void playFrame() {
   drawFrame();
   carryOut(pendingCommand);
   pendingCommand = 0;
-  if (framePacing == 1)
-    while (tickLowByte() == lastTick) platform::idle();
-  lastTick = tickLowByte();
+  if (framePacing == 1) waitForNextTick();
+  else lastTick = tickLowByte();
   if (platform::keyWaiting()) {
     const uint8_t key = platform::readKey();
     if (key == 27 || key == 'Q' || key == 'q') quitRequested = 1;

@@ -1,18 +1,19 @@
 #include "flow/heroScreens.h"
 
 #include "flow/messageBoxes.h"
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 #include "input/mouse.h"
 #include "input/sound.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
 #include "resources/formatting.h"
+#include "resources/pacing.h"
 #include "ui/fonts.h"
 #include "ui/panels.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 void showRescueMessage() {
@@ -42,19 +43,18 @@ void showRescueMessage() {
 // entry a clock tick, 256 ticks in all; a key does not cut it short, a
 // closed window does.
 void victorySequence() {
-  startSound(9);
+  startSound(victorySound);
   removeKeyboard();
   for (int step = 0; step < 256 && !platform::closeRequested(); ++step) {
     for (int entry = 0; entry < 256; ++entry)
       for (int c = 0; c < 3; ++c)
         workingPalette.rgb[3 * entry + c] = defaultPalette.rgb[3 * ((step + entry) % 256) + c];
     setPalette(workingPalette);
-    while ((platform::tickCount() & 0xFF) == lastTick) platform::idle();
-    lastTick = uint16_t(platform::tickCount() & 0xFF);
+    waitForNextTick();
   }
   workingPalette = defaultPalette;
   setPalette(workingPalette);
-  startSound(9);
+  startSound(victorySound);
   flushKeys();
   showVictoryMessage();
   flushKeys();

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdlBackend.h"
+#include "resources/fatalError.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("Vellmor v%s\n", VELLMOR_VERSION);
+    std::printf("Vellmor %s\n", versionText);
     return 0;
   }
   if (!startBackend(options)) return 2;

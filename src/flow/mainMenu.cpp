@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
 #include "input/mouse.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "render/frameBuffer.h"

@@ -1,9 +1,9 @@
 #include "flow/startup.h"
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "flow/heroScreens.h"
 #include "flow/mainMenu.h"
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 #include "input/mouse.h"
 #include "input/sound.h"
 #include "platform/console.h"
@@ -14,7 +14,7 @@
 #include "render/graphicsSetup.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "render/statusPanel.h"
+#include "view/statusPanel.h"
 #include "resources/archive.h"
 #include "resources/fileHelpers.h"
 #include "resources/formatting.h"
@@ -22,6 +22,7 @@
 #include "ui/scroller.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -114,12 +115,14 @@ void startUp(uint32_t seed) {
   workingPalette = defaultPalette;
   setPalette(workingPalette);
   loadAllImages();
+  drawText(0, 190, "Loading...", 10, 1);
   initMouse();
   hidePointer();
   ClearDevice();
   drawText(0, 190, "Initialization complete.", 10, 1);
   clearFrameBuffer();
   worldScreens.redrawStatusPanel = redrawStatusPanel;
+  worldSounds.startSound = [](SoundEffect effect) { startSound(effect); };
   connectHeroScreens();
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 platform::TickHandler savedTickHandler = nullptr;
 
+constexpr int16_t noEffect = 0;
+
 // The tones of each effect in Hz, one a tick, 0-terminated.
 constexpr uint16_t tones[10][13] = {
     {0},
@@ -36,13 +38,13 @@ uint16_t toneOf(int16_t effect, int16_t step) {
 
 }  // namespace
 
-void startSound(SoundEffect effect) {
+void startSound(int16_t effect) {
   currentEffect = effect;
   effectStep = 0;
 }
 
 void toggleSound() {
-  if (soundEnabled) startSound(0);
+  if (soundEnabled) startSound(noEffect);
   platform::speakerOff();
   soundEnabled = !soundEnabled;
 }

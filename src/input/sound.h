@@ -3,14 +3,13 @@
 #pragma once
 #include <cstdint>
 
-using SoundEffect = int16_t;
-
 extern int16_t currentEffect;
 extern int16_t effectStep;
 extern uint8_t soundEnabled;
 extern uint8_t timerInstalled;
 
-void startSound(SoundEffect effect);
+// Effect 1..9, 0 (or any other number) for silence; the world names them.
+void startSound(int16_t effect);
 void toggleSound();
 void installSoundTimer();
 void removeSoundTimer();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -11,7 +11,6 @@
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
 #include "resources/formatting.h"
-#include "ui/fonts.h"
 
 Image* portraitImages[3];
 Image* heroImages[42];
@@ -130,7 +129,6 @@ void loadAllImages() {
     for (int slot = shape.first; slot < shape.first + shape.loaded; ++slot) loadImage(file, shape.slots[slot]);
   closeFile(file);
   ClearDevice();
-  drawText(0, 190, "Loading...", 10, 1);
   workingPalette = defaultPalette;
   setPalette(workingPalette);
 }

@@ -1,12 +1,11 @@
 #include "render/palettes.h"
 
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "render/bgi.h"
 #include "resources/archive.h"
 #include "resources/formatting.h"
-#include "world/worldState.h"
+#include "resources/pacing.h"
 
 Palette defaultPalette{};
 Palette normalPalette{};
@@ -15,8 +14,6 @@ Palette fadePalette{};
 namespace {
 
 constexpr int holdTicks = 546;  // 547 waits: about 30 seconds
-
-uint16_t tickLowByte() { return uint16_t(platform::tickCount() & 0xFF); }
 
 // numerator / denominator to the nearest integer, a tie to the even one.
 // Exact in integers, so every step of a fade is the same on every host.
@@ -37,10 +34,7 @@ bool fadeInterrupted() { return quitRequested != 0 || platform::keyOrCloseWaitin
 
 }  // namespace
 
-void waitTick() {
-  while (tickLowByte() == lastTick && !platform::keyOrCloseWaiting()) platform::idle();
-  lastTick = tickLowByte();
-}
+void waitTick() { waitForNextTick(TickWait::tickOrKey); }
 
 void waitTicks(int16_t n) {
   flushKeys();

@@ -9,13 +9,12 @@ extern Palette defaultPalette;  // DEFAULT.PAL: play, menu, victory
 extern Palette normalPalette;   // NORMAL.PAL: the credits
 extern Palette fadePalette;     // the picture a fade goes to or from
 
-// Until the clock's low byte differs from `lastTick` (the tick of the
-// previous wait) or a key waits; the key is left in the queue.
+// Until the next tick or a key (left in the queue).
 void waitTick();
 // Empties the keyboard queue, then n + 1 tick waits (none for n < 0).
 void waitTicks(int16_t n);
 // Black to fadePalette in five ticks, black from fadePalette in eleven; a key
-// or quitRequested cuts either short, and the key is thrown away.
+// or a closed window cuts either short, and the key is thrown away.
 void fadeIn();
 void fadeOut();
 // TARVO.IMG on the screen behind a black palette, TARVO.PAL in fadePalette.

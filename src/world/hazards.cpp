@@ -1,8 +1,8 @@
 #include "world/hazards.h"
 
-#include "input/sound.h"
 #include "world/placement.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 void killHero(bool burned) {
@@ -16,7 +16,7 @@ void killHero(bool burned) {
     worldScreens.rescueMessage();
   } else {
     player.dying = 1;
-    startSound(4);
+    worldSounds.startSound(deathSound);
     player.deathFrame = burned ? 20 : 0;
   }
   worldScreens.redrawStatusPanel();

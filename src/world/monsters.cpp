@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "input/sound.h"
 #include "world/hazards.h"
 #include "world/movement.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -48,7 +48,7 @@ void flyTo(Monster& m, int16_t nx, int16_t ny) {
 }
 
 void soundInHeroRoom(const Monster& m, SoundEffect effect) {
-  if (inHeroRoom(m)) startSound(effect);
+  if (inHeroRoom(m)) worldSounds.startSound(effect);
 }
 
 // ---- dragons ---------------------------------------------------------------
@@ -71,7 +71,7 @@ void maybeComeBack(Monster& m) {
 // Breathing fire. True when the update ends here.
 bool breatheFire(int slot) {
   Monster& m = monsters[slot];
-  if (m.breath == 11) startSound(5);
+  if (m.breath == 11) worldSounds.startSound(breathSound);
   if (player.x < m.x) {
     m.facesRight = 0;
     m.direction = 6;
@@ -159,7 +159,7 @@ void updateDragon(int slot) {
     player.swing = 1;
     if (luckyBlow(40)) {
       m.deathFrame = 1;
-      startSound(6);
+      worldSounds.startSound(dragonSlainSound);
       worldScreens.redrawStatusPanel();
     }
   }
@@ -193,9 +193,9 @@ void takeItem(Monster& m) {
   if (slot < 0) return;
   if (m.carriedItem > 0) {
     spawnItem(tileXOf(m), tileYOf(m), m.carriedItem);
-    soundInHeroRoom(m, 3);
+    soundInHeroRoom(m, swapSound);
   } else {
-    soundInHeroRoom(m, 1);
+    soundInHeroRoom(m, pickUpSound);
   }
   m.carriedItem = int8_t(items[slot].kind);
   items[slot].kind = 0;
@@ -206,7 +206,7 @@ void maybeDropItem(Monster& m) {
   if (random(500) == 0 && m.carriedItem > 0 && isWalkable(tileAt(tileXOf(m), tileYOf(m)))) {
     dropCarried(m);
     m.carryDelay = 10;
-    soundInHeroRoom(m, 2);
+    soundInHeroRoom(m, dropSound);
   }
 }
 
@@ -230,7 +230,7 @@ void updateBat(int slot) {
     }
     if (luckyBlow(30)) {
       m.deathFrame = 1;
-      startSound(7);
+      worldSounds.startSound(monsterSlainSound);
       if (m.carriedItem > 0) dropCarried(m);
     }
   }
@@ -269,7 +269,7 @@ bool meetTheSlayer(Monster& m) {
     if (heroHolds(fireWeaponKind)) player.swing = 11;
     if (player.solid == 1) {
       m.deathFrame = 1;
-      startSound(7);
+      worldSounds.startSound(monsterSlainSound);
     }
   }
   return true;

@@ -1,8 +1,8 @@
 #include "world/movement.h"
 
-#include "input/sound.h"
 #include "world/placement.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -38,7 +38,7 @@ void stopAtWalls(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16
 
 void tookSomething(int16_t slot, SoundEffect effect) {
   items[slot].kind = 0;
-  startSound(effect);
+  worldSounds.startSound(effect);
   worldScreens.redrawStatusPanel();
 }
 
@@ -46,9 +46,9 @@ void tookSomething(int16_t slot, SoundEffect effect) {
 void swapHeldItem(int16_t slot) {
   if (player.heldItem > 0) {
     spawnItem(int16_t(tileOf(player.x)), int16_t(tileOf(player.y)), player.heldItem);
-    startSound(3);
+    worldSounds.startSound(swapSound);
   } else {
-    startSound(1);
+    worldSounds.startSound(pickUpSound);
   }
   player.heldItem = int8_t(items[slot].kind & 0xFF);
   items[slot].kind = 0;
@@ -56,25 +56,29 @@ void swapHeldItem(int16_t slot) {
   worldScreens.redrawStatusPanel();
 }
 
+// A light source the hero walks over raises his light to its level, and is
+// used up only if it did.
+void raiseLight(int16_t slot, int8_t level) {
+  if (player.light >= level) return;
+  player.light = level;
+  tookSomething(slot, pickUpSound);
+}
+
 void teleport(int16_t& newX, int16_t& newY, int16_t x, int16_t y) {
   newX = x;
   newY = y;
-  startSound(8);
+  worldSounds.startSound(teleportSound);
 }
 
 void touch(int16_t slot, int16_t& newX, int16_t& newY) {
   const int16_t kind = items[slot].kind;
   if (isKeyKind(kind)) {
     player.keys |= 1u << (uint8_t(kind) - 1);
-    return tookSomething(slot, 1);
+    return tookSomething(slot, pickUpSound);
   }
   switch (kind) {
-    case brightLightKind:
-      if (player.light < 2) player.light = 2, tookSomething(slot, 1);
-      return;
-    case dimLightKind:
-      if (player.light < 1) player.light = 1, tookSomething(slot, 1);
-      return;
+    case brightLightKind: return raiseLight(slot, 2);
+    case dimLightKind: return raiseLight(slot, 1);
     case teleportPadKind: return teleport(newX, newY, 2216, 24);
     case returnPadKind: return teleport(newX, newY, 2104, 1992);
     default:

@@ -6,8 +6,6 @@
 #include "world/worldScreens.h"
 #include "world/worldState.h"
 
-WorldScreens worldScreens{[] {}, [] {}, [] {}};
-
 namespace {
 
 template <typename Slot, int count>

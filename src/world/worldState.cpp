@@ -3,7 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "resources/pacing.h"
 #include "world/random.h"
+#include "world/worldScreens.h"
+#include "world/worldSounds.h"
 
 WorldMap* worldMap = nullptr;
 uint8_t tileLift[16];
@@ -13,10 +16,13 @@ Player player;
 Monster monsters[monsterSlots];
 Item items[itemSlots];
 
-uint8_t spawnLoose, debugMode, framePacing, quitRequested, lastScanCode;
+uint8_t spawnLoose, debugMode, framePacing, lastScanCode;
 int16_t pendingCommand, revivalColour, liveMonsterCount, liveItemCount;
 uint32_t frameCounter;
-uint16_t lastTick;
+
+// Until the game connects them, the hooks do nothing.
+WorldScreens worldScreens{[] {}, [] {}, [] {}};
+WorldSounds worldSounds{[](SoundEffect) {}};
 
 namespace {
 

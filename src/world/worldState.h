@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "resources/pacing.h"  // lastTick, quitRequested
+
 // ---- the map -------------------------------------------------------------
 
 constexpr int mapColumns = 288;   // tiles across the world
@@ -157,14 +159,13 @@ bool isCarryKind(int16_t kind);
 extern uint8_t spawnLoose;
 extern uint8_t debugMode;
 extern uint8_t framePacing;
-extern uint8_t quitRequested;
 extern int16_t pendingCommand;
 extern uint8_t lastScanCode;
 extern int16_t revivalColour;
 extern int16_t liveMonsterCount;
 extern int16_t liveItemCount;
 extern uint32_t frameCounter;
-extern uint16_t lastTick;
 
-// Everything above back to zero, as when the program starts (the map stays).
+// Everything above, lastTick and quitRequested back to zero, as when the program starts
+// (the map stays).
 void clearWorldState();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "flow/startup.h"
 #include "platform/headless/headless.h"
 #include "support/headlessTest.h"

@@ -3,7 +3,7 @@
 
 #include "flow/heroScreens.h"
 #include "flow/messageBoxes.h"
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <string>
 
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 #include "flow/startup.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"

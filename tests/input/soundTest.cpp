@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "support/headlessTest.h"
+#include "world/worldSounds.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class SoundTest : public HeadlessTest {
     HeadlessTest::SetUp();
     soundEnabled = 1;
     timerInstalled = 0;
-    startSound(0);
+    startSound(silence);
     installSoundTimer();
   }
   void TearDown() override {
@@ -32,37 +33,40 @@ class SoundTest : public HeadlessTest {
 };
 
 TEST_F(SoundTest, EveryEffectPlaysItsTonesOnePerTickThenFallsSilent) {
-  const std::vector<std::vector<int>> effects = {
-      {200, 400, 800, 1600},
-      {1600, 800, 400, 200},
-      {1600, 800, 400, 200, 400, 800, 1600},
-      {800, 600, 300, 200, 100, 100, 100},
-      {120, 80, 40},
-      {640, 320, 160, 80, 40, 40},
-      {200, 400, 200, 100, 200, 50, 50},
-      {1000, 2000, 1000, 2000, 1000, 2000, 1000},
-      {100, 200, 400, 800, 200, 400, 800, 1600, 400, 800, 1600, 3200},
+  const struct {
+    SoundEffect effect;
+    std::vector<int> tones;
+  } effects[] = {
+      {pickUpSound, {200, 400, 800, 1600}},
+      {dropSound, {1600, 800, 400, 200}},
+      {swapSound, {1600, 800, 400, 200, 400, 800, 1600}},
+      {deathSound, {800, 600, 300, 200, 100, 100, 100}},
+      {breathSound, {120, 80, 40}},
+      {dragonSlainSound, {640, 320, 160, 80, 40, 40}},
+      {monsterSlainSound, {200, 400, 200, 100, 200, 50, 50}},
+      {teleportSound, {1000, 2000, 1000, 2000, 1000, 2000, 1000}},
+      {victorySound, {100, 200, 400, 800, 200, 400, 800, 1600, 400, 800, 1600, 3200}},
   };
-  for (size_t e = 0; e < effects.size(); ++e) {
-    startSound(SoundEffect(e + 1));
-    std::vector<int> expected = effects[e];
+  for (const auto& e : effects) {
+    startSound(e.effect);
+    std::vector<int> expected = e.tones;
     expected.push_back(0);
-    EXPECT_EQ(listen(int(expected.size())), expected) << "effect " << e + 1;
+    EXPECT_EQ(listen(int(expected.size())), expected) << "effect " << e.effect;
     EXPECT_EQ(currentEffect, 0);
     EXPECT_EQ(effectStep, 0);
   }
 }
 
 TEST_F(SoundTest, ANewEffectCutsOffTheOneThatPlays) {
-  startSound(9);
+  startSound(victorySound);
   listen(5);
-  startSound(7);
+  startSound(monsterSlainSound);
   EXPECT_EQ(listen(1), std::vector<int>{200});
 }
 
 TEST_F(SoundTest, EffectsWithoutTonesSilenceTheNextTick) {
-  for (SoundEffect e : {0, 10, 13, 15}) {
-    startSound(4);
+  for (int16_t e : {0, 10, 13, 15}) {  // silence, and numbers only the debug sound test starts
+    startSound(deathSound);
     listen(2);
     startSound(e);
     EXPECT_EQ(listen(1), std::vector<int>{0}) << e;
@@ -71,13 +75,13 @@ TEST_F(SoundTest, EffectsWithoutTonesSilenceTheNextTick) {
 }
 
 TEST_F(SoundTest, SwitchingTheSoundOffSilencesAndDropsTheEffect) {
-  startSound(8);
+  startSound(teleportSound);
   listen(2);
   toggleSound();
   EXPECT_EQ(platform::speakerFrequency(), 0);
   EXPECT_EQ(soundEnabled, 0);
   EXPECT_EQ(currentEffect, 0);
-  startSound(6);  // not heard while the sound is off
+  startSound(dragonSlainSound);  // not heard while the sound is off
   EXPECT_EQ(listen(3), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(effectStep, 0);
   toggleSound();
@@ -93,7 +97,7 @@ TEST_F(SoundTest, TheHandlerPassesEveryTickOnAndLeavesTheSpeakerSilent) {
   platform::setTickHandler(countTicks);
   installSoundTimer();
   installSoundTimer();  // hooked once
-  startSound(1);
+  startSound(pickUpSound);
   listen(2);
   EXPECT_EQ(chained, 2);
   EXPECT_EQ(platform::speakerFrequency(), 400);

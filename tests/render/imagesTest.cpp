@@ -335,13 +335,7 @@ TEST_F(ImagesTest, LoadFillsEveryTableInFileOrder) {
   EXPECT_EQ(lightMasks[0], nullptr);
 
   EXPECT_FALSE(platform::keyWaiting());
-  int loadingPixels = 0, otherPixels = 0;
-  for (int i = 0; i < platform::screenBytes; ++i) {
-    const bool inText = i / 320 >= 190 && i / 320 < 198 && i % 320 < 80;
-    (inText ? loadingPixels : otherPixels) += screen[i] == (inText ? 10 : 0);
-  }
-  EXPECT_EQ(loadingPixels, 10 * 8 * 8) << "\"Loading...\" in colour 10 at (0, 190)";
-  EXPECT_EQ(otherPixels, platform::screenBytes - 10 * 8 * 8) << "the rest of the screen cleared";
+  EXPECT_EQ(std::count(screen, screen + platform::screenBytes, 0), platform::screenBytes) << "the screen cleared";
   EXPECT_EQ(std::memcmp(workingPalette.rgb, defaultPalette.rgb, 768), 0);
   EXPECT_EQ(std::memcmp(platform::displayPalette(), defaultPalette.rgb, 768), 0);
   initFonts();  // the font lives on this stack

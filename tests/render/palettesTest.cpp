@@ -10,7 +10,7 @@
 #include "resources/archive.h"
 #include "resources/formatting.h"
 #include "support/headlessTest.h"
-#include "world/worldState.h"
+#include "resources/pacing.h"
 
 namespace {
 

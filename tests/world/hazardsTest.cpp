@@ -13,7 +13,7 @@ TEST_F(HazardsTest, AStrikeKillsAndFireBurns) {
     killHero(burned);
     EXPECT_EQ(player.dying, 1);
     EXPECT_EQ(player.deathFrame, burned ? 20 : 0);
-    EXPECT_EQ(currentEffect, 4);
+    EXPECT_EQ(lastSound, deathSound);
   }
   EXPECT_EQ(statusRedraws, 2);
 }
@@ -32,7 +32,7 @@ TEST_F(HazardsTest, TheShieldTakesTheBlowAndGoesHome) {
   EXPECT_EQ(items[1].y, shieldHomeY * 16 + 7);
   EXPECT_EQ(rescues, 1);
   EXPECT_EQ(statusRedraws, 1);
-  EXPECT_NE(currentEffect, 4) << "no death sound";
+  EXPECT_NE(lastSound, deathSound) << "no death sound";
 }
 
 TEST_F(HazardsTest, NoStrikeReachesAGhostOrTheDead) {

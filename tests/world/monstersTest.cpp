@@ -98,7 +98,7 @@ TEST_F(MonstersTest, TheFlameBurnsOnlyInTheHerosRoomAndNotThroughFlameproofing) 
     updateMonster(1);
     expectScriptDone();
     EXPECT_EQ(m.breath, 11);
-    EXPECT_EQ(currentEffect, c.burned ? 4 : 5) << c.dragonX;
+    EXPECT_EQ(lastSound, c.burned ? deathSound : breathSound) << c.dragonX;
     EXPECT_EQ(player.dying, c.burned ? 1 : 0) << c.dragonX;
     EXPECT_EQ(player.deathFrame, c.burned ? 20 : 0);
     EXPECT_EQ(m.facesRight, 0);
@@ -199,7 +199,7 @@ TEST_F(MonstersTest, BatsTakeTheLooseItemInTheLowestSlot) {
   EXPECT_EQ(items[7].kind, 23);
   EXPECT_EQ(items[1].kind, flameproofKind) << "what it carried is left on its tile";
   EXPECT_EQ(m.carryDelay, 5);
-  EXPECT_EQ(currentEffect, 3);
+  EXPECT_EQ(lastSound, swapSound);
 }
 
 TEST_F(MonstersTest, AWalkerWhoseStepIsBlockedStops) {

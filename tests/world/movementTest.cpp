@@ -85,7 +85,7 @@ TEST_F(MovementTest, MonstersAreStoppedByGatesButTouchNothing) {
   EXPECT_EQ(gate.state, -1);
   resolved({295, 300, 300, 300}, 0);
   EXPECT_EQ(items[4].kind, 1);
-  EXPECT_EQ(currentEffect, 0);
+  EXPECT_EQ(lastSound, silence);
 }
 
 TEST_F(MovementTest, TouchingAKeyTakesIt) {
@@ -93,7 +93,7 @@ TEST_F(MovementTest, TouchingAKeyTakesIt) {
   resolved({290, 300, 292, 300});  // 8 pixels away: touching
   EXPECT_EQ(items[5].kind, 0);
   EXPECT_EQ(uint32_t{player.keys}, 1u << 3);
-  EXPECT_EQ(currentEffect, 1);
+  EXPECT_EQ(lastSound, pickUpSound);
   EXPECT_EQ(statusRedraws, 1);
   placeItem(6, 5, 300, 300);
   resolved({290, 305, 291, 305});  // 9 pixels across, 5 down: not touching
@@ -132,7 +132,7 @@ TEST_F(MovementTest, PadsTeleportAndTheArrivalIsTouchedInTheSameStep) {
   const Move back = resolved({2274, 23, 2279, 23});
   EXPECT_EQ(back.newX, 2104);
   EXPECT_EQ(back.newY, 1992);
-  EXPECT_EQ(currentEffect, 8);
+  EXPECT_EQ(lastSound, teleportSound);
 }
 
 TEST_F(MovementTest, CarriedItemsAreSwappedAndNotTakenBackAtOnce) {
@@ -146,7 +146,7 @@ TEST_F(MovementTest, CarriedItemsAreSwappedAndNotTakenBackAtOnce) {
   EXPECT_EQ(items[20].kind, 0);
   EXPECT_EQ(items[1].kind, 13) << "the old item is put down in the lowest free slot";
   EXPECT_EQ(items[1].x, (295 >> 4) * 16 + 7) << "on the tile the hero stood on";
-  EXPECT_EQ(currentEffect, 3);
+  EXPECT_EQ(lastSound, swapSound);
 
   player.pickupDelay = 1;
   resolved({295, 295, 296, 295});
@@ -160,7 +160,7 @@ TEST_F(MovementTest, CarriedItemsAreSwappedAndNotTakenBackAtOnce) {
   placeItem(21, 21, 300, 300);
   resolved({295, 300, 300, 300});
   EXPECT_EQ(player.heldItem, 21);
-  EXPECT_EQ(currentEffect, 1) << "taken with empty hands";
+  EXPECT_EQ(lastSound, pickUpSound) << "taken with empty hands";
 }
 
 TEST_F(MovementTest, WithEveryItemSlotTakenASwapLosesTheOldItem) {

@@ -1,18 +1,19 @@
 // A world to test the rules on: a map of lit floor (tile 2) that a test can
-// build walls into, empty tables, the screens' calls counted, and the random
-// numbers either seeded or scripted draw by draw.
+// build walls into, empty tables, the screens' calls counted, the last sound
+// effect kept, and the random numbers either seeded or scripted draw by draw.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "input/sound.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 inline int statusRedraws = 0, rescues = 0, victories = 0;
+inline SoundEffect lastSound = silence;  // the last effect the rules started
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -22,7 +23,8 @@ class WorldTest : public ::testing::Test {
     worldMap = &map_;
     statusRedraws = rescues = victories = 0;
     worldScreens = WorldScreens{[] { ++statusRedraws; }, [] { ++rescues; }, [] { ++victories; }};
-    startSound(0);
+    lastSound = silence;
+    worldSounds.startSound = [](SoundEffect effect) { lastSound = effect; };
     seedRandom(12345);
     scriptRandom(nullptr, 0);
     player.solid = 1;

@@ -17,7 +17,7 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "render/playfield.h"
+#include "view/playfield.h"
 #include "resources/archive.h"
 #include "ui/fonts.h"
 #include "world/placement.h"

@@ -1,4 +1,4 @@
-#include "render/playfield.h"
+#include "view/playfield.h"
 
 #include <cstdlib>
 #include <utility>

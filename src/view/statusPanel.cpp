@@ -1,4 +1,4 @@
-#include "render/statusPanel.h"
+#include "view/statusPanel.h"
 
 #include "render/frameBuffer.h"
 #include "render/images.h"

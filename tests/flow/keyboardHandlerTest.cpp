@@ -1,11 +1,12 @@
 #include <cstring>
 
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 #include "input/sound.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
 #include "support/headlessTest.h"
 #include "ui/fonts.h"
+#include "world/worldSounds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -17,7 +18,7 @@ class KeyboardHandlerTest : public HeadlessTest {
     initFrameBuffer();
     initFonts();
     clearWorldState();
-    startSound(0);
+    startSound(silence);
     installKeyboard();
   }
   void TearDown() override {

@@ -1,4 +1,4 @@
-#include "flow/fatalError.h"
+#include "resources/fatalError.h"
 
 #include "platform/console.h"
 #include "platform/display.h"

@@ -1,4 +1,4 @@
-#include "input/keyboardHandler.h"
+#include "flow/keyboardHandler.h"
 
 #include "input/sound.h"
 #include "platform/keyboard.h"
