@@ -42,18 +42,23 @@ struct TableShape {
   int first, last, loaded;
 };
 
+constexpr Image** slotsOf[imageTableCount] = {
+    portraitImages, heroImages,  floorImages, wallImages, padImages,   gateImages,  &trophyImage, dragonImages,
+    fireImages,     skeletonImages, batImages, crawlerImages, itemImages, decorImages, lightMasks, darkMasks,
+};
+
+constexpr TableShape shapeOf(int table) {
+  const ImageTableShape& s = imageTableShapes[table];
+  return {slotsOf[table], s.first, s.last, s.loaded};
+}
 constexpr TableShape tableShapes[imageTableCount] = {
-    {portraitImages, 0, 2, 3}, {heroImages, 0, 41, 42},    {floorImages, 0, 23, 24},
-    {wallImages, 0, 31, 20},   {padImages, 0, 4, 5},       {gateImages, 0, 15, 16},
-    {&trophyImage, 0, 0, 1},   {dragonImages, 0, 15, 14},  {fireImages, 0, 9, 10},
-    {skeletonImages, 0, 11, 12}, {batImages, 0, 4, 5},     {crawlerImages, 0, 4, 5},
-    {itemImages, 0, 47, 30},   {decorImages, 0, 15, 14},   {lightMasks, 1, 3, 3},
-    {darkMasks, 1, 3, 3},
+    shapeOf(0), shapeOf(1), shapeOf(2),  shapeOf(3),  shapeOf(4),  shapeOf(5),  shapeOf(6),  shapeOf(7),
+    shapeOf(8), shapeOf(9), shapeOf(10), shapeOf(11), shapeOf(12), shapeOf(13), shapeOf(14), shapeOf(15),
 };
 
 constexpr int recordsLoaded() {
   int n = 0;
-  for (const TableShape& shape : tableShapes) n += shape.loaded;
+  for (const ImageTableShape& shape : imageTableShapes) n += shape.loaded;
   return n;
 }
 static_assert(recordsLoaded() == imageRecordCount);
@@ -169,7 +174,7 @@ void loadImage(FileHandle file, Image*& slot) {
 }
 
 void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark) {
-  if (!image || imageHeight(*image) > 70 || imageWidth(*image) > 100) return;
+  if (!image || imageHeight(*image) > spriteMaxHeight || imageWidth(*image) > spriteMaxWidth) return;
   const uint8_t darkBit = dark ? 128 : 0;
   blendOnPicture(x, y, *image, [shift, darkBit](uint8_t& to, uint8_t p) {
     if (p == 0 || p >= 128) return;

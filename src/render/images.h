@@ -46,9 +46,25 @@ enum class ImageTable : uint8_t {
 constexpr int imageTableCount = 16;
 constexpr int imageRecordCount = 207;  // records read from VELLMOR.IMG
 
+// Each table's slots, first to last, and how many of them VELLMOR.IMG fills,
+// from the first on; by ImageTable.
+struct ImageTableShape {
+  int first, last, loaded;
+};
+constexpr ImageTableShape imageTableShapes[imageTableCount] = {
+    {0, 2, 3},  {0, 41, 42}, {0, 23, 24}, {0, 31, 20}, {0, 4, 5},   {0, 15, 16}, {0, 0, 1}, {0, 15, 14},
+    {0, 9, 10}, {0, 11, 12}, {0, 4, 5},   {0, 4, 5},   {0, 47, 30}, {0, 15, 14}, {1, 3, 3}, {1, 3, 3},
+};
+
+// drawSprite draws nothing wider or taller than this.
+constexpr int spriteMaxWidth = 100;
+constexpr int spriteMaxHeight = 70;
+
 // The image in a table's slot; nullptr for an empty slot or one the table
 // does not have (the trophy's one slot is 0, the masks' are 1..3).
 const Image* imageAt(ImageTable table, int slot);
+// The items' pictures: kind k (1..30) is slot k - 1 of ImageTable::items.
+constexpr int itemPictureSlot(int kind) { return kind - 1; }
 // How many times imageAt found no image: a thing whose picture is missing
 // from the data, or an index outside its table. The soak test watches it.
 extern uint32_t missedImageLookups;

@@ -136,6 +136,9 @@ void drawHero() {
 
 // ---- items -----------------------------------------------------------------
 
+// The pads' pictures: 0..3 the turning pad, 4 the arrival mark.
+constexpr int arrivalPadPicture = 4;
+
 void drawItem(Item& item) {
   const uint8_t dark = darkAt(item.x, item.y, item.light);
   const int sx = screenXOf(item.x), sy = screenYOf(item.x, item.y);
@@ -144,7 +147,8 @@ void drawItem(Item& item) {
   if (item.kind == shieldKind) item.colourShift = player.colourShift;  // the shield takes the hero's colour
   const int x = sx - item.drawOffsetX, y = sy - item.drawOffsetY;
   const int16_t k = item.kind;
-  if (k >= 1 && k <= 30) return sprite(ImageTable::items, k - 1, x, y, item.colourShift, dark);
+  if (k >= keyKind(1) && k <= flameproofKind)
+    return sprite(ImageTable::items, itemPictureSlot(k), x, y, item.colourShift, dark);
   if (k >= firstGateKind && k <= lastGateKind) {
     if (item.state >= 0 && item.state < 15) ++item.state;
     return sprite(ImageTable::gates, item.state < 0 ? 0 : item.state, x, y, item.colourShift, dark);
@@ -153,8 +157,10 @@ void drawItem(Item& item) {
     if (++item.state > 6) item.state = 0;
     return sprite(ImageTable::pads, std::abs(item.state - 3), x, y, item.colourShift, dark);
   }
-  if (k == 300 || k == 301) return sprite(ImageTable::pads, 4, x, y, item.colourShift, dark);
-  if (k >= 400 && k <= 413) return sprite(ImageTable::decor, k - 400, x, y, item.colourShift, dark);
+  if (k == teleportArrivalKind || k == returnArrivalKind)
+    return sprite(ImageTable::pads, arrivalPadPicture, x, y, item.colourShift, dark);
+  if (k >= firstDecorationKind && k <= lastDecorationKind)
+    return sprite(ImageTable::decor, k - firstDecorationKind, x, y, item.colourShift, dark);
 }
 
 // ---- monsters --------------------------------------------------------------
@@ -188,7 +194,7 @@ void drawBat(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark) {
   if (m.deathFrame > 0) return sprite(ImageTable::bat, 4, sx - 8, sy - 19, shift, dark);
   if (++m.animCounter > 6) m.animCounter = 0;
   sprite(ImageTable::bat, std::abs(m.animCounter - 3), sx - 8, sy - 19, shift, dark);
-  if (m.carriedItem > 0) sprite(ImageTable::items, m.carriedItem - 1, sx - 6, sy - 31, shift, dark);
+  if (m.carriedItem > 0) sprite(ImageTable::items, itemPictureSlot(m.carriedItem), sx - 6, sy - 31, shift, dark);
 }
 
 void drawMonster(Monster& m) {
@@ -251,8 +257,8 @@ void drawLights() {
     if (item.kind > 0 && item.light != 0 && viewRowOf(item.x, item.y) >= 0)
       drawLight(tileOf(item.x), tileOf(item.y), item.screenX, item.screenY - 4, item.light);
   int level = player.light;
-  if (player.heldItem == 16 && player.light <= 3) level = 3;        // the lantern
-  else if (player.heldItem == 27 && player.light <= 2) level = 2;   // the torch
+  if (player.heldItem == lanternKind && player.light <= 3) level = 3;
+  else if (player.heldItem == torchKind && player.light <= 2) level = 2;
   drawLight(tileOf(player.x), tileOf(player.y), player.screenX + 7, player.screenY + 15, level);
 }
 

@@ -16,10 +16,11 @@ void drawWells() {
 }
 
 void drawHeldAndLight() {
-  if (player.heldItem > 0) putImage(298, 10, imageAt(ImageTable::items, player.heldItem - 1));
-  // The pictures of the light sources: kinds 17, 15 and 16 for levels 1, 2, 3.
-  static constexpr int lightPicture[4] = {-1, 16, 14, 15};
-  if (player.light >= 1 && player.light <= 3) putImage(305, 116, imageAt(ImageTable::items, lightPicture[player.light]));
+  if (player.heldItem > 0) putImage(298, 10, imageAt(ImageTable::items, itemPictureSlot(player.heldItem)));
+  // The light sources' pictures for light levels 1, 2 and 3.
+  static constexpr int16_t lightKind[4] = {0, dimLightKind, brightLightKind, lanternKind};
+  if (player.light >= 1 && player.light <= 3)
+    putImage(305, 116, imageAt(ImageTable::items, itemPictureSlot(lightKind[player.light])));
 }
 
 // Two columns of six places, key kind i + 1 at place i.
@@ -27,7 +28,7 @@ void drawKeys() {
   for (int i = 0; i <= 10; ++i) {
     if (!(player.keys >> i & 1)) continue;
     if (i == 0) fillRect(290, 36, 303, 46, 7);
-    putImage(int16_t(291 + 14 * (i & 1)), int16_t(36 + 16 * (i / 2)), imageAt(ImageTable::items, i));
+    putImage(int16_t(291 + 14 * (i & 1)), int16_t(36 + 16 * (i / 2)), imageAt(ImageTable::items, itemPictureSlot(keyKind(i + 1))));
   }
 }
 
@@ -66,7 +67,7 @@ void redrawStatusPanel() {
   drawHeldAndLight();
   drawKeys();
   drawSlainDragons();
-  putImage(307, 172, imageAt(ImageTable::items, 22));
+  putImage(307, 172, imageAt(ImageTable::items, itemPictureSlot(gemKind)));
   liveItemCount = inUse(items);
   liveMonsterCount = inUse(monsters);
   copyToScreen(288, 0, 319, 199);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// Pixels per frame by facing: straight steps of 5, diagonal ones of 4 and 3.
-constexpr int8_t stepX[8] = {0, 4, 5, 4, 0, -4, -5, -4};
-constexpr int8_t stepY[8] = {-5, -3, 0, 3, 5, 3, 0, -3};
 
 }  // namespace
 
@@ -20,8 +17,8 @@ void stepHero() {
 
   int16_t x = player.x, y = player.y;
   if (player.walking) {
-    x = int16_t(x + stepX[player.facing]);
-    y = int16_t(y + stepY[player.facing]);
+    x = int16_t(x + heroStepX[player.facing]);
+    y = int16_t(y + heroStepY[player.facing]);
   }
   if (player.solid && (x != player.x || y != player.y)) resolveMove(player.x, player.y, x, y, 4, 1);
 

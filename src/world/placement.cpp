@@ -72,36 +72,36 @@ struct ItemPlace {
 };
 
 constexpr ItemPlace gates[] = {
-    {255, 169, 101}, {141, 30, 102}, {175, 157, 104}, {141, 127, 105}, {131, 127, 105}, {138, 4, 105},
-    {152, 157, 105}, {109, 159, 110}, {145, 63, 106}, {127, 56, 104}, {127, 55, 101}, {127, 54, 105},
-    {127, 53, 102}, {127, 52, 106}, {127, 51, 103}, {127, 87, 100}, {127, 92, 100}, {141, 87, 104},
-    {141, 92, 104}, {116, 40, 107}, {99, 43, 108}, {200, 81, 109}, {207, 87, 106},
+    {255, 169, gateKind(2)}, {141, 30, gateKind(3)}, {175, 157, gateKind(5)}, {141, 127, gateKind(6)}, {131, 127, gateKind(6)}, {138, 4, gateKind(6)},
+    {152, 157, gateKind(6)}, {109, 159, gateKind(11)}, {145, 63, gateKind(7)}, {127, 56, gateKind(5)}, {127, 55, gateKind(2)}, {127, 54, gateKind(6)},
+    {127, 53, gateKind(3)}, {127, 52, gateKind(7)}, {127, 51, gateKind(4)}, {127, 87, gateKind(1)}, {127, 92, gateKind(1)}, {141, 87, gateKind(5)},
+    {141, 92, gateKind(5)}, {116, 40, gateKind(8)}, {99, 43, gateKind(9)}, {200, 81, gateKind(10)}, {207, 87, gateKind(7)},
 };
 
-constexpr ItemPlace firstKeys[] = {{91, 54, 1}, {182, 164, 2}, {152, 149, 3}, {128, 181, 5}, {160, 122, 6}};
+constexpr ItemPlace firstKeys[] = {{91, 54, keyKind(1)}, {182, 164, keyKind(2)}, {152, 149, keyKind(3)}, {128, 181, keyKind(5)}, {160, 122, keyKind(6)}};
 // Key 7 lies at (167 or 173, 55); then the rest of the keys.
-constexpr ItemPlace otherKeys[] = {{213, 87, 4}, {8, 18, 8}, {145, 1, 9}, {240, 126, 10}, {74, 142, 11}};
+constexpr ItemPlace otherKeys[] = {{213, 87, keyKind(4)}, {8, 18, keyKind(8)}, {145, 1, keyKind(9)}, {240, 126, keyKind(10)}, {74, 142, keyKind(11)}};
 
 constexpr ItemPlace things[] = {
     // the carried items: weapons, shield, lights, the chalice, the lure ...
-    {116, 38, 13}, {117, 38, 27}, {57, 159, 27}, {213, 92, 14}, {99, 40, 16}, {261, 138, 15}, {109, 188, 17},
-    {185, 8, 19}, {105, 189, 12}, {160, 42, 21}, {109, 21, 24}, {70, 118, 18}, {123, 126, 28}, {98, 185, 28},
-    {47, 125, 29},
+    {116, 38, weaponKind}, {117, 38, torchKind}, {57, 159, torchKind}, {213, 92, shieldKind}, {99, 40, lanternKind}, {261, 138, brightLightKind}, {109, 188, dimLightKind},
+    {185, 8, fireWeaponKind}, {105, 189, chaliceKind}, {160, 42, lureKind}, {109, 21, wardKind}, {70, 118, mapScrollKind}, {123, 126, slowingKind}, {98, 185, slowingKind},
+    {47, 125, crownKind},
     // decorations and the things beside them
-    {78, 40, 401}, {182, 6, 400}, {147, 162, 405}, {148, 162, 22}, {146, 162, 25}, {157, 162, 404},
-    {141, 159, 404}, {178, 158, 23},
+    {78, 40, berryBushKind}, {182, 6, boulderKind}, {147, 162, oakKind}, {148, 162, boneKind}, {146, 162, startingItemKind}, {157, 162, statueKind},
+    {141, 159, statueKind}, {178, 158, gemKind},
     // fixed lights
-    {6, 18, 20}, {10, 18, 20}, {13, 3, 20}, {3, 3, 20}, {3, 8, 20}, {63, 13, 20}, {160, 121, 20}, {73, 142, 20},
-    {240, 125, 20},
+    {6, 18, fixedLightKind}, {10, 18, fixedLightKind}, {13, 3, fixedLightKind}, {3, 3, fixedLightKind}, {3, 8, fixedLightKind}, {63, 13, fixedLightKind}, {160, 121, fixedLightKind}, {73, 142, fixedLightKind},
+    {240, 125, fixedLightKind},
     // a corner of large decorations
-    {45, 125, 408}, {46, 128, 401}, {46, 127, 407}, {48, 125, 410}, {48, 125, 409}, {49, 125, 413},
-    {50, 125, 411}, {51, 125, 412},
+    {45, 125, wellKind}, {46, 128, berryBushKind}, {46, 127, signpostKind}, {48, 125, barrelKind}, {48, 125, cratesKind}, {49, 125, noticeBoardKind},
+    {50, 125, cartKind}, {51, 125, tentKind},
 };
 
 constexpr ItemPlace lastItems[] = {
-    {57, 174, 26}, {59, 174, 26}, {61, 174, 26},                  // three of a kind in a row
-    {62, 173, 23}, {135, 114, 23}, {45, 127, 23}, {135, 124, 200}, // more of kind 23, a teleporter pad
-    {138, 1, 300}, {142, 1, 201}, {131, 124, 301},
+    {57, 174, ornamentKind}, {59, 174, ornamentKind}, {61, 174, ornamentKind},                  // three of a kind in a row
+    {62, 173, gemKind}, {135, 114, gemKind}, {45, 127, gemKind}, {135, 124, teleportPadKind}, // more gems, a teleporter pad
+    {138, 1, teleportArrivalKind}, {142, 1, returnPadKind}, {131, 124, returnArrivalKind},
 };
 
 template <int count>
@@ -109,22 +109,22 @@ void placeItems(const ItemPlace (&places)[count]) {
   for (const ItemPlace& i : places) spawnItem(i.tileX, i.tileY, i.kind);
 }
 
-// A row of the two kinds of decoration 402 and 403, one drawn at random each.
+// An avenue: round and slender trees, one drawn at random for each tile.
 void placeDecorationRow(int16_t firstX, int16_t lastX, int16_t y) {
-  for (int16_t x = firstX; x <= lastX; ++x) spawnItem(x, y, int16_t(402 + random(2)));
+  for (int16_t x = firstX; x <= lastX; ++x) spawnItem(x, y, int16_t(roundTreeKind + random(2)));
 }
 
 void placeAllItems() {
   placeItems(gates);
   placeItems(firstKeys);
-  spawnItem(int16_t(167 + 6 * random(2)), 55, 7);
+  spawnItem(int16_t(167 + 6 * random(2)), 55, keyKind(7));
   placeItems(otherKeys);
   placeItems(things);
   placeDecorationRow(45, 51, 125);
   placeDecorationRow(111, 120, 28);
   placeDecorationRow(111, 120, 32);
   for (int16_t i = 0; i < 8; ++i)
-    for (int16_t j = 0; j < 2; ++j) spawnItem(int16_t(163 + 2 * i), int16_t(160 + 3 * j), 26);
+    for (int16_t j = 0; j < 2; ++j) spawnItem(int16_t(163 + 2 * i), int16_t(160 + 3 * j), ornamentKind);
   placeItems(lastItems);
 }
 
@@ -154,26 +154,26 @@ void applyKind(Item& item, int16_t tileX, int16_t tileY) {
     return;
   }
   switch (kind) {
-    case 200: setOffsets(item, 11, 23); item.colourShift = 0; return;
-    case 201: setOffsets(item, 11, 23); item.colourShift = 24; return;
-    case 300: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 0; return;
-    case 301: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 24; return;
-    case 400: case 401: setOffsets(item, 6, 4); return;
-    case 402: case 403: item.y = top; setOffsets(item, 7, 20); return;
-    case 404: setOffsets(item, 14, 48); return;
-    case 405: setOffsets(item, 16, 48); return;
-    case 406: item.y = int16_t(top + 10); setOffsets(item, 6, 15); return;
-    case 407: setOffsets(item, 6, 20); return;
-    case 408: item.y = int16_t(top + 10); setOffsets(item, 6, 18); return;
-    case 409: item.x = int16_t(left + 4); item.y = int16_t(top + 6); setOffsets(item, 6, 19); return;
-    case 410: item.x = int16_t(left + 12); item.y = int16_t(top + 9); setOffsets(item, 5, 18); return;
-    case 411: item.y = int16_t(top + 5); setOffsets(item, 9, 19); return;
-    case 412: item.x = int16_t(left + 4); item.y = int16_t(top + 8); setOffsets(item, 11, 31); return;
-    case 413: setOffsets(item, 6, 17); return;
-    case 15: case 27: item.light = 2; return;  // 27 stops here: not loose in a new game
-    case 16: case 20: item.light = 3; return;
-    case 17: case 12: item.light = 1; return;
-    case 22: case 23: case 28: case 30: item.loose = 1; return;
+    case teleportPadKind: setOffsets(item, 11, 23); item.colourShift = 0; return;
+    case returnPadKind: setOffsets(item, 11, 23); item.colourShift = 24; return;
+    case teleportArrivalKind: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 0; return;
+    case returnArrivalKind: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 24; return;
+    case boulderKind: case berryBushKind: setOffsets(item, 6, 4); return;
+    case roundTreeKind: case slenderTreeKind: item.y = top; setOffsets(item, 7, 20); return;
+    case statueKind: setOffsets(item, 14, 48); return;
+    case oakKind: setOffsets(item, 16, 48); return;
+    case stumpKind: item.y = int16_t(top + 10); setOffsets(item, 6, 15); return;
+    case signpostKind: setOffsets(item, 6, 20); return;
+    case wellKind: item.y = int16_t(top + 10); setOffsets(item, 6, 18); return;
+    case cratesKind: item.x = int16_t(left + 4); item.y = int16_t(top + 6); setOffsets(item, 6, 19); return;
+    case barrelKind: item.x = int16_t(left + 12); item.y = int16_t(top + 9); setOffsets(item, 5, 18); return;
+    case cartKind: item.y = int16_t(top + 5); setOffsets(item, 9, 19); return;
+    case tentKind: item.x = int16_t(left + 4); item.y = int16_t(top + 8); setOffsets(item, 11, 31); return;
+    case noticeBoardKind: setOffsets(item, 6, 17); return;
+    case brightLightKind: case torchKind: item.light = 2; return;  // the torch stops here: not loose in a new game
+    case lanternKind: case fixedLightKind: item.light = 3; return;
+    case dimLightKind: case chaliceKind: item.light = 1; return;
+    case boneKind: case gemKind: case slowingKind: case flameproofKind: item.loose = 1; return;
     default: return;
   }
 }

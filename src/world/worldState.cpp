@@ -75,7 +75,7 @@ void fillTileVariation() {
 
 bool isKeyKind(int16_t kind) {
   const uint8_t k = uint8_t(kind);
-  return k >= 1 && k <= 11;
+  return k >= keyKind(1) && k <= keyKind(11);
 }
 
 bool isGateKind(int16_t kind) {
@@ -85,8 +85,9 @@ bool isGateKind(int16_t kind) {
 
 bool isCarryKind(int16_t kind) {
   switch (uint8_t(kind)) {
-    case 12: case 13: case 14: case 16: case 18: case 19: case 21:
-    case 22: case 23: case 24: case 27: case 28: case 29: case 30:
+    case chaliceKind: case weaponKind: case shieldKind: case lanternKind: case mapScrollKind:
+    case fireWeaponKind: case lureKind: case boneKind: case gemKind: case wardKind: case torchKind:
+    case slowingKind: case crownKind: case flameproofKind:
       return true;
     default:
       return false;

@@ -135,19 +135,57 @@ extern Item items[itemSlots];
 
 // ---- item kinds ----------------------------------------------------------
 
-constexpr int16_t chaliceKind = 12;
-constexpr int16_t weaponKind = 13;         // slays skeletons, dragons, bats
-constexpr int16_t shieldKind = 14;         // saves the hero once
-constexpr int16_t brightLightKind = 15;    // raises light to 2 when touched
-constexpr int16_t dimLightKind = 17;       // raises light to 1 when touched
-constexpr int16_t fireWeaponKind = 19;     // slays fires
-constexpr int16_t lureKind = 21;           // draws the dragons to the hero
-constexpr int16_t wardKind = 24;           // slays crawlers, wards off skeletons
-constexpr int16_t startingItemKind = 25;
-constexpr int16_t slowingKind = 28;        // monsters move every other frame
-constexpr int16_t flameproofKind = 30;     // a dragon's flame cannot burn
-constexpr int16_t firstGateKind = 100, lastGateKind = 110;
-constexpr int16_t teleportPadKind = 200, returnPadKind = 201;
+// Kinds 1..11 are the keys: key k opens the gate of kind 99 + k.
+constexpr int16_t keyKind(int k) { return int16_t(k); }
+constexpr int16_t gateKind(int key) { return int16_t(99 + key); }
+
+enum ItemKind : int16_t {
+  // things to carry (the hero holds one at a time) or to touch
+  chaliceKind = 12,         // home to (207, 77) wins the game
+  weaponKind = 13,          // the sword: slays skeletons, dragons, bats
+  shieldKind = 14,          // saves the hero once
+  brightLightKind = 15,     // the oil lamp: raises light to 2 when touched
+  lanternKind = 16,         // carried: a circle of light 3
+  dimLightKind = 17,        // the candle: raises light to 1 when touched
+  mapScrollKind = 18,       // carried, no power
+  fireWeaponKind = 19,      // the frost axe: slays fires
+  fixedLightKind = 20,      // the brazier: lights its room, cannot be taken
+  lureKind = 21,            // the dragon egg: draws the dragons to the hero
+  boneKind = 22,            // carried, no power; a bat may take it
+  gemKind = 23,             // carried, no power; a bat may take it
+  wardKind = 24,            // the holy amulet: slays crawlers, wards off skeletons
+  startingItemKind = 25,    // the walking staff the hero starts with
+  ornamentKind = 26,        // the gravestones laid out in rows
+  torchKind = 27,           // carried: a circle of light 2
+  slowingKind = 28,         // the hourglass: monsters move every other frame
+  crownKind = 29,           // carried, no power
+  flameproofKind = 30,      // the salamander draught: a dragon's flame cannot burn
+  // gates, kinds 100..110 (gateKind)
+  firstGateKind = 100,
+  lastGateKind = 110,
+  // the teleporter pads, and where each one's traveller arrives (decoration)
+  teleportPadKind = 200,
+  returnPadKind = 201,
+  teleportArrivalKind = 300,
+  returnArrivalKind = 301,
+  // large decorations, 400..413
+  boulderKind = 400,
+  berryBushKind = 401,
+  roundTreeKind = 402,
+  slenderTreeKind = 403,
+  statueKind = 404,
+  oakKind = 405,
+  stumpKind = 406,
+  signpostKind = 407,
+  wellKind = 408,
+  cratesKind = 409,
+  barrelKind = 410,
+  cartKind = 411,
+  tentKind = 412,
+  noticeBoardKind = 413,
+  firstDecorationKind = boulderKind,
+  lastDecorationKind = noticeBoardKind,
+};
 
 // The kind tests look at the low byte of the kind.
 bool isKeyKind(int16_t kind);

@@ -64,8 +64,9 @@ void pacingBackOn() {
 // ---- the invariants -----------------------------------------------------
 
 bool knownItemKind(int16_t k) {
-  return (k >= 1 && k <= 30) || (k >= firstGateKind && k <= lastGateKind) || k == teleportPadKind ||
-         k == returnPadKind || k == 300 || k == 301 || (k >= 400 && k <= 413);
+  return (k >= keyKind(1) && k <= flameproofKind) || (k >= firstGateKind && k <= lastGateKind) ||
+         k == teleportPadKind || k == returnPadKind || k == teleportArrivalKind || k == returnArrivalKind ||
+         (k >= firstDecorationKind && k <= lastDecorationKind);
 }
 
 bool inWorld(int16_t x, int16_t y) { return x >= 0 && x <= worldMaxX && y >= 0 && y <= worldMaxY; }

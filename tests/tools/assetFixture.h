@@ -113,7 +113,7 @@ inline std::string imageTableText(const ImageTableSource& table, const RowsOf& r
   text += ". " + std::to_string(backgroundValue(table.rule)) + "\n";
   if (table.rule != PixelRule::lightMask && table.rule != PixelRule::darkMask) text += "b 50\n# 0 is see-through\n";
   text += "end\n\n";
-  for (int slot = table.firstSlot + table.count - 1; slot >= table.firstSlot; --slot) {  // any order will do
+  for (int slot = table.firstSlot() + table.count() - 1; slot >= table.firstSlot(); --slot) {  // any order will do
     text += "image " + std::to_string(slot) + " a test picture\n";
     for (const std::string& row : rowsOf ? rowsOf(slot) : imageRows(table, slot)) text += row + "\n";
     text += "\n";

@@ -120,7 +120,7 @@ TEST_F(PackTest, ImagesLoadIntoEveryTableSlot) {
   loadAllImages();
   for (int t = 0; t < imageTableSourceCount; ++t) {
     const ImageTableSource& table = imageTableSources[t];
-    for (int slot = table.firstSlot; slot < table.firstSlot + table.count; ++slot) {
+    for (int slot = table.firstSlot(); slot < table.firstSlot() + table.count(); ++slot) {
       const Image* image = imageAt(ImageTable(t), slot);
       ASSERT_NE(image, nullptr) << table.name << " " << slot;
       ASSERT_EQ(::imageWidth(*image), fixture::imageWidth(table, slot)) << table.name << " " << slot;

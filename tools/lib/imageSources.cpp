@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/display.h"
+
 const ImageTableSource imageTableSources[imageTableSourceCount] = {
-    {"portraits", 0, 3, PixelRule::any},        {"hero", 0, 42, PixelRule::sprite},
-    {"floors", 0, 24, PixelRule::sprite},       {"walls", 0, 20, PixelRule::sprite},
-    {"pads", 0, 5, PixelRule::sprite},          {"gates", 0, 16, PixelRule::sprite},
-    {"trophy", 0, 1, PixelRule::any},           {"dragon", 0, 14, PixelRule::sprite},
-    {"fire", 0, 10, PixelRule::sprite},         {"skeleton", 0, 12, PixelRule::sprite},
-    {"bat", 0, 5, PixelRule::sprite},           {"crawler", 0, 5, PixelRule::sprite},
-    {"items", 0, 30, PixelRule::sprite},        {"decor", 0, 14, PixelRule::sprite},
-    {"lightMasks", 1, 3, PixelRule::lightMask}, {"darkMasks", 1, 3, PixelRule::darkMask},
+    {"portraits", ImageTable::portraits, PixelRule::any},   {"hero", ImageTable::hero, PixelRule::sprite},
+    {"floors", ImageTable::floors, PixelRule::sprite},      {"walls", ImageTable::walls, PixelRule::sprite},
+    {"pads", ImageTable::pads, PixelRule::sprite},          {"gates", ImageTable::gates, PixelRule::sprite},
+    {"trophy", ImageTable::trophy, PixelRule::any},         {"dragon", ImageTable::dragon, PixelRule::sprite},
+    {"fire", ImageTable::fire, PixelRule::sprite},          {"skeleton", ImageTable::skeleton, PixelRule::sprite},
+    {"bat", ImageTable::bat, PixelRule::sprite},            {"crawler", ImageTable::crawler, PixelRule::sprite},
+    {"items", ImageTable::items, PixelRule::sprite},        {"decor", ImageTable::decor, PixelRule::sprite},
+    {"lightMasks", ImageTable::lightMasks, PixelRule::lightMask},
+    {"darkMasks", ImageTable::darkMasks, PixelRule::darkMask},
 };
 
 namespace {
 
-constexpr int pictureWidth = 320, pictureHeight = 200;
+constexpr int pictureWidth = platform::screenWidth, pictureHeight = platform::screenHeight;
 constexpr long maxImageBytes = 65535;  // the length word
 
 bool pixelAllowed(PixelRule rule, int value) {
@@ -87,8 +90,8 @@ bool checkSize(const SourceFile& file, size_t headerLine, const ImageTableSource
 
 bool parseImageTable(const SourceFile& file, const ImageTableSource& table, std::vector<SourceImage>& images,
                      std::string& error) {
-  std::vector<SourceImage> bySlot(size_t(table.count));
-  std::vector<bool> given(size_t(table.count), false);
+  std::vector<SourceImage> bySlot(size_t(table.count()));
+  std::vector<bool> given(size_t(table.count()), false);
   Legend legend = emptyLegend();
   for (size_t i = 0; i < file.lines.size(); ++i) {
     const std::vector<std::string> words = wordsOf(file.lines[i]);
@@ -100,12 +103,12 @@ bool parseImageTable(const SourceFile& file, const ImageTableSource& table, std:
     long slot = 0;
     if (words.empty() || words[0] != "image" || words.size() < 2 || !parseNumber(words[1], 9999, slot))
       return refuse(error, file, i, "expected \"legend\" or \"image <slot> <name>\"");
-    const int last = table.firstSlot + table.count - 1;
-    if (slot < table.firstSlot || slot > last)
+    const int last = table.firstSlot() + table.count() - 1;
+    if (slot < table.firstSlot() || slot > last)
       return refuse(
           error, file, i,
-          "slot " + words[1] + " is outside " + std::to_string(table.firstSlot) + ".." + std::to_string(last));
-    const size_t at = size_t(slot - table.firstSlot);
+          "slot " + words[1] + " is outside " + std::to_string(table.firstSlot()) + ".." + std::to_string(last));
+    const size_t at = size_t(slot - table.firstSlot());
     if (given[at]) return refuse(error, file, i, "slot " + words[1] + " is given twice");
     given[at] = true;
     SourceImage& image = bySlot[at];
@@ -117,7 +120,7 @@ bool parseImageTable(const SourceFile& file, const ImageTableSource& table, std:
   }
   for (size_t at = 0; at < given.size(); ++at)
     if (!given[at])
-      return refuseFile(error, file, "image " + std::to_string(table.firstSlot + int(at)) + " is missing");
+      return refuseFile(error, file, "image " + std::to_string(table.firstSlot() + int(at)) + " is missing");
   images = std::move(bySlot);
   return true;
 }

@@ -3,6 +3,7 @@
 // game's load order, each record a length word and the image.
 #pragma once
 #include "lib/sourceText.h"
+#include "render/images.h"
 
 enum class PixelRule : uint8_t {
   any,        // drawn whole: portraits, the trophy
@@ -13,16 +14,15 @@ enum class PixelRule : uint8_t {
 
 struct ImageTableSource {
   const char* name;  // assets/images/<name>.txt
-  int firstSlot, count;
+  ImageTable table;
   PixelRule rule;
+  // The slots the source fills, as the game loads them.
+  constexpr int firstSlot() const { return imageTableShapes[int(table)].first; }
+  constexpr int count() const { return imageTableShapes[int(table)].loaded; }
 };
 
-constexpr int imageTableSourceCount = 16;
+constexpr int imageTableSourceCount = imageTableCount;
 extern const ImageTableSource imageTableSources[imageTableSourceCount];
-
-// drawSprite draws nothing wider or taller than this.
-constexpr int spriteMaxWidth = 100;
-constexpr int spriteMaxHeight = 70;
 
 struct SourceImage {
   int slot = 0;

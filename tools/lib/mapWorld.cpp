@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 
+#include "world/hero.h"
 #include "world/movement.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -164,14 +165,6 @@ std::vector<Tile> pathTo(const Walk& w, Tile to) {
 
 // ---- bodies, pixel by pixel ----------------------------------------------------
 
-namespace {
-
-// The hero's steps by facing: straight ones of 5 pixels, diagonal of 4 and 3.
-constexpr int stepX[8] = {0, 4, 5, 4, 0, -4, -5, -4};
-constexpr int stepY[8] = {-5, -3, 0, 3, 5, 3, 0, -3};
-
-}  // namespace
-
 std::vector<uint8_t> bodyTiles(int16_t x, int16_t y, Tile low, Tile high) {
   const int columns = high.x - low.x + 1, left = low.x * 16, top = low.y * 16;
   const int width = columns * 16, height = (high.y - low.y + 1) * 16;
@@ -190,7 +183,7 @@ std::vector<uint8_t> bodyTiles(int16_t x, int16_t y, Tile low, Tile high) {
     const auto [px, py] = queue.front();
     queue.pop_front();
     for (int f = 0; f < 8; ++f) {
-      int16_t nx = int16_t(px + stepX[f]), ny = int16_t(py + stepY[f]);
+      int16_t nx = int16_t(px + heroStepX[f]), ny = int16_t(py + heroStepY[f]);
       resolveMove(px, py, nx, ny, 4, 0);
       visit(nx, ny);
     }

@@ -1,11 +1,11 @@
 #include "lib/worldMap.h"
 
-#include <algorithm>
+#include "world/placement.h"
+#include "world/worldState.h"
 
 namespace {
 
-constexpr int startTileX = 133, startTileY = 162;  // the hero's start: (2136, 2600)
-constexpr uint8_t blockingTiles[] = {1, 5, 7, 9, 10, 11, 13, 14, 15};
+constexpr int startTileX = heroStartX >> 4, startTileY = heroStartY >> 4;
 
 bool parseRows(const SourceFile& file, size_t i, const Legend& legend, Bytes& map, std::string& error) {
   for (int ty = 0; ty < mapRows; ++ty, ++i) {
@@ -48,8 +48,10 @@ bool buildWorldMap(const SourceFile& file, Bytes& map, std::string& error) {
     if (word == "map") ++i;  // the map's optional heading
     if (!parseRows(file, i, legend, map, error)) return false;
     const uint8_t start = map[mapOffset(startTileX, startTileY)];
-    if (std::find(std::begin(blockingTiles), std::end(blockingTiles), start) != std::end(blockingTiles))
-      return refuseFile(error, file, "the hero's start tile (133, 162) blocks (tile " + std::to_string(start) + ")");
+    if (isBlocking(start))
+      return refuseFile(error, file,
+                        "the hero's start tile (" + std::to_string(startTileX) + ", " + std::to_string(startTileY) +
+                            ") blocks (tile " + std::to_string(start) + ")");
     return true;
   }
   return refuseFile(error, file, "has no map rows");

@@ -128,7 +128,7 @@ std::vector<Cell> imageCells(uint8_t dark) {
   for (int t = 0; t < imageTableSourceCount; ++t) {
     const ImageTableSource& table = imageTableSources[t];
     cells.push_back(Cell{nullptr, table.rule, 0, 0, table.name, true});
-    for (int slot = table.firstSlot; slot < table.firstSlot + table.count; ++slot)
+    for (int slot = table.firstSlot(); slot < table.firstSlot() + table.count(); ++slot)
       if (const Image* image = imageAt(ImageTable(t), slot))
         cells.push_back(Cell{image, table.rule, 0, dark, std::to_string(slot), false});
   }
