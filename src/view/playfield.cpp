@@ -1,6 +1,7 @@
 #include "view/playfield.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/memory.h"
@@ -56,19 +57,14 @@ void sprite(ImageTable table, int slot, int x, int y, uint8_t shift, uint8_t dar
 
 // ---- tiles -----------------------------------------------------------------
 
-// The floor a wall stands on: that of its first walkable neighbour.
+// The first picture of the floor a wall stands on: that of its first
+// walkable neighbour.
 int neighbourFloor(int tx, int ty) {
   const int neighbours[4][2] = {{tx, ty + 1}, {tx - 1, ty}, {tx + 1, ty}, {tx, ty - 1}};
   for (const auto& n : neighbours) {
     if (n[0] < 0 || n[0] >= mapColumns || n[1] < 0 || n[1] >= mapRows) continue;
-    switch (tileAt(n[0], n[1])) {
-      case 0: case 8: return 0;
-      case 2: return 4;
-      case 3: return 12;
-      case 4: case 12: return 20;
-      case 6: return 8;
-      default: break;
-    }
+    const uint8_t tile = tileAt(n[0], n[1]);
+    if (isWalkable(tile)) return tileLooks[tile].firstPicture;
   }
   return 0;
 }
@@ -76,24 +72,13 @@ int neighbourFloor(int tx, int ty) {
 void drawTile(int row, int column) {
   const int tx = viewX() + column, ty = viewY() + row;
   const uint8_t c = tileClass(tileAt(tx, ty));
+  const TileLook& look = tileLooks[c];
   const uint8_t dark = isDark(c) ? 1 : 0;
   const int v = variation(tx, ty, 3), x = 16 * column, t = 16 * row - 4;
-  auto floor = [&](int slot) { sprite(ImageTable::floors, slot, x, t, 0, dark); };
-  auto wall = [&](int slot, int rise) { sprite(ImageTable::walls, slot, x, t - rise, 0, dark); };
-  switch (c) {
-    case 0: return floor(v);
-    case 2: return floor(4 + v);
-    case 6: return floor(8 + v);
-    case 3: return floor(12 + v);
-    case 1: case 9: return floor(16 + v);
-    case 4: case 12: return floor(20 + v);
-    case 8: return floor(0);
-    case 7: case 15: return wall(v, 20);
-    case 5: case 13: return wall(12 + v, 12);
-    case 10: floor(v + neighbourFloor(tx, ty)); return wall(4 + v, 10);
-    case 11: floor(v + neighbourFloor(tx, ty)); return wall(8 + v, 20);
-    default: floor(v + neighbourFloor(tx, ty)); return wall(16 + v, 20);  // 14
-  }
+  const int picture = look.firstPicture + (look.fixed ? 0 : v);
+  if (!look.wall) return sprite(ImageTable::floors, picture, x, t, 0, dark);
+  if (look.onNeighbourFloor) sprite(ImageTable::floors, v + neighbourFloor(tx, ty), x, t, 0, dark);
+  sprite(ImageTable::walls, picture, x, t - look.rise, 0, dark);
 }
 
 // ---- the hero --------------------------------------------------------------
@@ -270,13 +255,25 @@ void drawDebugLine() {
 
 }  // namespace
 
+const TileLook tileLooks[16] = {
+    {false, 0, 0, false, false},  {false, 16, 0, false, false}, {false, 4, 0, false, false},
+    {false, 12, 0, false, false}, {false, 20, 0, false, false}, {true, 12, 12, false, false},
+    {false, 8, 0, false, false},  {true, 0, 20, false, false},  {false, 0, 0, false, true},
+    {false, 16, 0, false, false}, {true, 4, 10, true, false},   {true, 8, 20, true, false},
+    {false, 20, 0, false, false}, {true, 12, 12, false, false}, {true, 16, 20, true, false},
+    {true, 0, 20, false, false},
+};
+
 void sortDrawList(DrawEntry* e, int count) {
   for (int j = 0; j < count; ++j)
     for (int i = j; i < count; ++i)
       if (e[j].y > e[i].y) std::swap(e[j], e[i]);
 }
 
-void drawFrame() {
+namespace {
+
+// The frame in the frame buffer; the hero left out for the tools' pictures.
+void composeFrame(bool withHero) {
   player.viewTileX = int16_t(tileOf(player.x) / roomColumns * roomColumns);
   player.viewTileY = int16_t(tileOf(player.y) / roomRows * roomRows - 1);
   fillRect(0, 0, 287, 12, 0);
@@ -285,7 +282,7 @@ void drawFrame() {
     if (items[slot].kind > 0) enlist(Thing::item, slot, items[slot].x, items[slot].y);
   for (int16_t slot = 0; slot < monsterSlots; ++slot)
     if (monsters[slot].kind > 0) enlist(Thing::monster, slot, monsters[slot].x, monsters[slot].y);
-  enlist(Thing::hero, 0, player.x, player.y);
+  if (withHero) enlist(Thing::hero, 0, player.x, player.y);
 
   for (int row = 0; row < viewRows; ++row) {
     for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
@@ -294,5 +291,29 @@ void drawFrame() {
   }
   drawLights();
   if (debugMode) drawDebugLine();
+}
+
+}  // namespace
+
+void drawFrame() {
+  composeFrame(true);
   copyToScreenFast(0, 0, 287, 199);
+}
+
+void drawRoomPicture(int roomX, int roomY) {
+  const Player keptPlayer = player;
+  static Monster keptMonsters[monsterSlots];
+  static Item keptItems[itemSlots];
+  std::memcpy(keptMonsters, monsters, sizeof monsters);
+  std::memcpy(keptItems, items, sizeof items);
+  const uint32_t keptRandom = randomSeed();
+  player.x = int16_t(roomX * roomWidth + 8);
+  player.y = int16_t(roomY * roomHeight + 8);
+  player.light = 0;
+  player.heldItem = 0;
+  composeFrame(false);
+  player = keptPlayer;
+  std::memcpy(monsters, keptMonsters, sizeof monsters);
+  std::memcpy(items, keptItems, sizeof items);
+  seedRandom(keptRandom);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,24 @@ TEST_F(PlayfieldTest, TheStartRoomIsFramedAroundTheHero) {
   EXPECT_EQ(liveItemCount, 127);
   EXPECT_EQ(liveMonsterCount, 83);
   expectPicture("start-room", 14978847857201068886u);
+}
+
+TEST_F(PlayfieldTest, ARoomPictureForTheToolsLeavesTheWorldAndTheScreenAsTheyWere) {
+  drawFrame();
+  const Player hero = player;
+  std::vector<uint8_t> table(sizeof monsters + sizeof items), shownBefore(screen, screen + 64000);
+  std::memcpy(table.data(), monsters, sizeof monsters);
+  std::memcpy(table.data() + sizeof monsters, items, sizeof items);
+  const uint32_t sequence = randomSeed();
+  clearFrameBuffer();
+
+  drawRoomPicture(3, 2);
+  EXPECT_GT(std::count_if(frameBuffer, frameBuffer + 64000, [](uint8_t p) { return p != 0; }), 40000);
+  EXPECT_EQ(std::memcmp(&player, &hero, sizeof player), 0);
+  EXPECT_EQ(std::memcmp(table.data(), monsters, sizeof monsters), 0);
+  EXPECT_EQ(std::memcmp(table.data() + sizeof monsters, items, sizeof items), 0);
+  EXPECT_EQ(randomSeed(), sequence);
+  EXPECT_EQ(std::memcmp(screen, shownBefore.data(), 64000), 0);
 }
 
 TEST_F(PlayfieldTest, BeyondTheWorldsEdgeTheStripsShowDarkWater) {

@@ -17,6 +17,8 @@
 #include "resources/archive.h"
 #include "resources/fileHelpers.h"
 #include "ui/fonts.h"
+#include "view/playfield.h"
+#include "world/worldState.h"
 
 namespace {
 
@@ -245,21 +247,13 @@ bool writeMap(Output& out) {
   std::vector<uint8_t> map(mapBytes, 0);
   readMember(gameArchive, "MAP.MAP", map.data(), uint16_t(map.size()));
   if (archiveStatus != 0) return true;
-  struct Picture {
-    bool wall;
-    int slot;
-  };
-  static const Picture pictureOf[16] = {{false, 0},  {false, 16}, {false, 4}, {false, 12}, {false, 20}, {true, 12},
-                                        {false, 8},  {true, 0},   {false, 0}, {false, 16}, {true, 4},   {true, 8},
-                                        {false, 20}, {true, 12},  {true, 16}, {true, 0}};
-  static const bool darkClass[16] = {true, true, false, false, true, true, false, true};
   std::vector<uint8_t> picture(size_t(mapColumns) * 2 * mapRows * 2);
   for (int tx = 0; tx < mapColumns; ++tx)
     for (int ty = 0; ty < mapRows; ++ty) {
-      const int tileClass = map[mapOffset(tx, ty)] & 15;
-      const Picture& p = pictureOf[tileClass];
-      uint8_t colour = usualColour(imageAt(p.wall ? ImageTable::walls : ImageTable::floors, p.slot));
-      if (darkClass[tileClass]) colour |= 128;
+      const uint8_t c = tileClass(map[mapOffset(tx, ty)]);
+      const TileLook& look = tileLooks[c];
+      uint8_t colour = usualColour(imageAt(look.wall ? ImageTable::walls : ImageTable::floors, look.firstPicture));
+      if (isDark(c)) colour |= 128;
       for (int k = 0; k < 4; ++k) {
         const int x = tx * 2 + k % 2, y = ty * 2 + k / 2;
         const bool edge = (x % 36 == 0) || (y % 24 == 0);

@@ -54,15 +54,9 @@ void loadGameData(const char* dataDir) {
   newGame();
 }
 
-// The room as the playfield shows it with the hero there, but not drawn (a
-// swing value that is no swing leaves him out of the picture).
 void drawRoom(int rx, int ry) {
-  player.x = int16_t(rx * roomWidth + 8);
-  player.y = int16_t(ry * roomHeight + 8);
-  player.swing = 10;
-  player.light = 0;
   clearFrameBuffer();
-  drawFrame();
+  drawRoomPicture(rx, ry);
 }
 
 // A room's 192 rows: 188 from its own picture; the last four, which its
