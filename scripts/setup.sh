@@ -14,6 +14,10 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 # clang with libFuzzer and the sanitizer runtimes, and llvm-symbolizer for
 # readable reports.
+# clang-format checks the sources' layout in the test command.
+if [ "$flavour" = ci ]; then
+  packages+=(clang-format)
+fi
 if [ "$flavour" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)
 fi

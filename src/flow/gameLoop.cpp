@@ -1,23 +1,23 @@
 #include "flow/gameLoop.h"
 
-#include "flow/messageBoxes.h"
 #include "flow/keyboardHandler.h"
+#include "flow/messageBoxes.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
-#include "view/playfield.h"
-#include "view/statusPanel.h"
 #include "resources/formatting.h"
 #include "resources/pacing.h"
 #include "ui/fonts.h"
 #include "ui/instructions.h"
+#include "view/playfield.h"
+#include "view/statusPanel.h"
 #include "world/placement.h"
-#include "world/worldStep.h"
 #include "world/worldSounds.h"
 #include "world/worldState.h"
+#include "world/worldStep.h"
 
 bool leavingProgram = false;
 FrameObserver frameObserver = nullptr;
@@ -82,9 +82,7 @@ void debugCommand(int16_t command) {
 
 void carryOut(int16_t command) {
   switch (command) {
-    case loadGameCommand:
-      withoutHandler(confirmLoad);
-      return redrawStatusPanel();
+    case loadGameCommand: withoutHandler(confirmLoad); return redrawStatusPanel();
     case saveGameCommand:
       if (player.dying) return;
       withoutHandler(confirmSave);
@@ -94,9 +92,7 @@ void carryOut(int16_t command) {
     case dropItemCommand: return dropHeldItem();
     case aboutCommand: return withoutHandler(showAbout);
     case toggleSoundCommand: return toggleSound();
-    case instructionsCommand:
-      withoutHandler(showInstructions);
-      return redrawStatusPanel();
+    case instructionsCommand: withoutHandler(showInstructions); return redrawStatusPanel();
     case togglePacingCommand: framePacing = !framePacing; return;
     case pauseCommand: return pause();
     default: return debugCommand(command);

@@ -1,7 +1,7 @@
 #include "flow/heroScreens.h"
 
-#include "flow/messageBoxes.h"
 #include "flow/keyboardHandler.h"
+#include "flow/messageBoxes.h"
 #include "input/mouse.h"
 #include "input/sound.h"
 #include "platform/console.h"

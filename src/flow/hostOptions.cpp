@@ -33,8 +33,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
     else if (arg == "--script" && hasValue) options.script = argv[++i];
-    else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) options.seeded = true, ++i;
-    else {
+    else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) {
+      options.seeded = true;
+      ++i;
+    } else {
       error = arg == "--scale"    ? "--scale takes a whole number from 1 to 16"
               : arg == "--script" ? "--script takes a file name"
               : arg == "--seed"   ? "--seed takes a whole number from 0 to 4294967295"

@@ -9,8 +9,8 @@ struct HostOptions {
   bool fullscreen = false;
   bool mute = false;
   int scale = 3;
-  std::string script;  // headless: the events to play
-  bool seeded = false; // a replay: the random numbers start from `seed`
+  std::string script;   // headless: the events to play
+  bool seeded = false;  // a replay: the random numbers start from `seed`
   uint32_t seed = 0;
   bool help = false;
   bool version = false;

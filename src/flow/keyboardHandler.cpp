@@ -13,14 +13,14 @@ namespace {
 platform::KeyboardHandler savedKeyboardHandler = nullptr;
 
 void dispatch(uint8_t code) {
-  if (code == 1 || code == 16) quitRequested = 1;                  // Esc, Q
-  else if (code >= 59 && code <= 69) pendingCommand = int16_t(code - 58);  // F1..F10, Num Lock
-  else if (code == 57) pendingCommand = dropItemCommand;           // Space
-  else if (code == 46) pendingCommand = nextColourKeyCommand;      // C
-  else if (code == 25) pendingCommand = pauseCommand;              // P
-  else if (code == 31) pendingCommand = saveGameCommand;           // S
-  else if (code == 38) pendingCommand = loadGameCommand;           // L
-  else if (code == 14) debugMode = !debugMode;                     // Backspace
+  if (code == 1 || code == 16) quitRequested = 1;                                     // Esc, Q
+  else if (code >= 59 && code <= 69) pendingCommand = int16_t(code - 58);             // F1..F10, Num Lock
+  else if (code == 57) pendingCommand = dropItemCommand;                              // Space
+  else if (code == 46) pendingCommand = nextColourKeyCommand;                         // C
+  else if (code == 25) pendingCommand = pauseCommand;                                 // P
+  else if (code == 31) pendingCommand = saveGameCommand;                              // S
+  else if (code == 38) pendingCommand = loadGameCommand;                              // L
+  else if (code == 14) debugMode = !debugMode;                                        // Backspace
   else if (code >= 130 && code <= 144 && debugMode) startSound(int16_t(code - 129));  // the sound test
 }
 

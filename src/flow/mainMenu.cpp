@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "resources/fatalError.h"
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
 #include "input/mouse.h"
@@ -10,6 +9,7 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
+#include "resources/fatalError.h"
 #include "ui/fonts.h"
 #include "ui/instructions.h"
 #include "ui/panels.h"
@@ -53,7 +53,8 @@ uint8_t waitForChoice() {
   for (;;) {
     uint8_t key = waitInput();
     if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 'A');
-    for (uint8_t choice : {uint8_t(27), uint8_t(' '), uint8_t('A'), uint8_t('I'), uint8_t('Q'), uint8_t('R'), uint8_t('S')})
+    for (uint8_t choice :
+         {uint8_t(27), uint8_t(' '), uint8_t('A'), uint8_t('I'), uint8_t('Q'), uint8_t('R'), uint8_t('S')})
       if (key == choice) return key;
     if (quitRequested == 1) return 0;
   }
@@ -102,8 +103,14 @@ void mainMenu() {
     switch (key) {
       case 'S': play(false); break;
       case 'R': play(true); break;
-      case 'I': showInstructions(); drawMainMenu(); break;
-      case 'A': showAbout(); drawMainMenu(); break;
+      case 'I':
+        showInstructions();
+        drawMainMenu();
+        break;
+      case 'A':
+        showAbout();
+        drawMainMenu();
+        break;
       default: quitRequested = 1; break;  // Esc, Space, Q, a closed window
     }
     if (quitRequested != 0 || leavingProgram) {

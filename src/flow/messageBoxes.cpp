@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "resources/fatalError.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
+#include "resources/fatalError.h"
 #include "ui/fonts.h"
 #include "ui/panels.h"
 #include "world/random.h"
@@ -77,7 +77,7 @@ bool askInBox(uint8_t wellColour, const Line (&lines)[2], int16_t buttonsY) {
 
 void showAbout() {
   static const Line lines[5] = {
-      {101, 57, "Thanx for taking the time to check out"}, {101, 66, "this silly little retro/nostalgia game"},
+      {101, 57, "Thanx for taking the time to check out"},  {101, 66, "this silly little retro/nostalgia game"},
       {101, 75, "that I put together in only a few days!"}, {101, 84, "Don't worry, the game is free. Go play"},
       {101, 93, "it and remember how games used to be!"},
   };
@@ -86,7 +86,7 @@ void showAbout() {
 
 void showVictoryMessage() {
   static const Line lines[5] = {
-      {125, 57, "Congratulations! You have won!"}, {125, 66, "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~        "},
+      {125, 57, "Congratulations! You have won!"},       {125, 66, "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~        "},
       {105, 75, "Those dragons, fires, and nasty dead"}, {105, 84, "things couldn't stop you, and now the"},
       {105, 93, "chalice is back where it belongs."},
   };

@@ -1,9 +1,8 @@
 #include "flow/startup.h"
 
-#include "resources/fatalError.h"
 #include "flow/heroScreens.h"
-#include "flow/mainMenu.h"
 #include "flow/keyboardHandler.h"
+#include "flow/mainMenu.h"
 #include "input/mouse.h"
 #include "input/sound.h"
 #include "platform/console.h"
@@ -14,12 +13,13 @@
 #include "render/graphicsSetup.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "view/statusPanel.h"
 #include "resources/archive.h"
+#include "resources/fatalError.h"
 #include "resources/fileHelpers.h"
 #include "resources/formatting.h"
 #include "ui/fonts.h"
 #include "ui/scroller.h"
+#include "view/statusPanel.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
 #include "world/worldSounds.h"
@@ -38,11 +38,11 @@ struct RequiredMember {
   const char* name;
   uint16_t bytes;
 };
-constexpr RequiredMember requiredMembers[] = {
-    {"FONT1.FNT", fontFileSize}, {"FONT2.FNT", fontFileSize}, {"FONT3.FNT", fontFileSize},
-    {"FONT4.FNT", fontFileSize}, {"NORMAL.PAL", 768},         {"DEFAULT.PAL", 768},
-    {"MAP.MAP", sizeof(WorldMap)}, {"TARVO.PAL", 768},        {"TARVO.IMG", 64000},
-    {"CREDITS.SCR", 0}};
+constexpr RequiredMember requiredMembers[] = {{"FONT1.FNT", fontFileSize},   {"FONT2.FNT", fontFileSize},
+                                              {"FONT3.FNT", fontFileSize},   {"FONT4.FNT", fontFileSize},
+                                              {"NORMAL.PAL", 768},           {"DEFAULT.PAL", 768},
+                                              {"MAP.MAP", sizeof(WorldMap)}, {"TARVO.PAL", 768},
+                                              {"TARVO.IMG", 64000},          {"CREDITS.SCR", 0}};
 
 [[noreturn]] void memberUnreadable(const Text& name) {
   fatalError(Text("Error reading \"") + name + "\" from \"" + archiveName + "\"!");

@@ -13,7 +13,8 @@ struct Shape {
   uint16_t pointer[16];
 };
 
-#define ROWS(...) {__VA_ARGS__}
+#define ROWS(...) \
+  { __VA_ARGS__ }
 const Shape shapes[14] = {
     {},
     // 1: arrow, black outline, an inside that inverts the screen

@@ -17,14 +17,14 @@ constexpr int16_t noEffect = 0;
 // The tones of each effect in Hz, one a tick, 0-terminated.
 constexpr uint16_t tones[10][13] = {
     {0},
-    {200, 400, 800, 1600, 0},                                       // 1 something taken
-    {1600, 800, 400, 200, 0},                                       // 2 something dropped
-    {1600, 800, 400, 200, 400, 800, 1600, 0},                       // 3 one item for another
-    {800, 600, 300, 200, 100, 100, 100, 0},                         // 4 the hero dies
-    {120, 80, 40, 0},                                               // 5 a dragon breathes fire
-    {640, 320, 160, 80, 40, 40, 0},                                 // 6 a dragon is slain
-    {200, 400, 200, 100, 200, 50, 50, 0},                           // 7 a monster is slain
-    {1000, 2000, 1000, 2000, 1000, 2000, 1000, 0},                  // 8 a teleporter pad
+    {200, 400, 800, 1600, 0},                                            // 1 something taken
+    {1600, 800, 400, 200, 0},                                            // 2 something dropped
+    {1600, 800, 400, 200, 400, 800, 1600, 0},                            // 3 one item for another
+    {800, 600, 300, 200, 100, 100, 100, 0},                              // 4 the hero dies
+    {120, 80, 40, 0},                                                    // 5 a dragon breathes fire
+    {640, 320, 160, 80, 40, 40, 0},                                      // 6 a dragon is slain
+    {200, 400, 200, 100, 200, 50, 50, 0},                                // 7 a monster is slain
+    {1000, 2000, 1000, 2000, 1000, 2000, 1000, 0},                       // 8 a teleporter pad
     {100, 200, 400, 800, 200, 400, 800, 1600, 400, 800, 1600, 3200, 0},  // 9 victory
 };
 

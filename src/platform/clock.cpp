@@ -16,9 +16,7 @@ void systemTickHandler() {}
 
 TickHandler tickHandler() { return currentTickHandler; }
 
-void setTickHandler(TickHandler handler) {
-  currentTickHandler = handler ? handler : systemTickHandler;
-}
+void setTickHandler(TickHandler handler) { currentTickHandler = handler ? handler : systemTickHandler; }
 
 void resetClock() {
   ticksDelivered = 0;

@@ -1,11 +1,11 @@
 #include "platform/files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -38,7 +38,9 @@ uint16_t remember(int descriptor) {
 int16_t dosError(int hostError) {
   switch (hostError) {
     case ENOENT: return 2;
-    case EACCES: case EPERM: case EROFS: return 5;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
     case EBADF: return errorInvalidHandle;
     case ENOSPC: return 39;
     default: return 29;  // write fault / general failure
@@ -56,7 +58,7 @@ bool plainName(const char* name) {
 bool hostFileName(const char* name, char* out, int outSize) {
   if (!plainName(name) || outSize < 80) return false;
   std::snprintf(out, size_t(outSize), "%s", name);
-  struct stat info{};
+  struct stat info {};
   if (::stat(out, &info) == 0) return true;
   char lower[80];
   std::snprintf(lower, sizeof lower, "%s", name);
@@ -68,7 +70,7 @@ bool hostFileName(const char* name, char* out, int outSize) {
 
 bool nameTaken(const char* name) {
   char path[80];
-  struct stat info{};
+  struct stat info {};
   return hostFileName(name, path, sizeof path) && ::stat(path, &info) == 0;
 }
 
@@ -76,7 +78,7 @@ uint16_t openFile(const char* name, OpenMode mode) {
   char path[80];
   if (!hostFileName(name, path, sizeof path)) return badHandle;
   const int flags = mode == OpenMode::read ? O_RDONLY : mode == OpenMode::write ? O_WRONLY : O_RDWR;
-  struct stat info{};
+  struct stat info {};
   if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return badHandle;
   return remember(::open(path, flags | O_CLOEXEC));
 }

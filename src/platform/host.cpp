@@ -14,8 +14,7 @@ void noSleep(uint64_t, bool) {}
 uint64_t seventyHertz() { return 1193182 / 70; }
 void noSound(uint16_t) {}
 
-const Backend noBackend{"none", noDisplay, nothing, zeroTime, nothing,
-                        noSleep, seventyHertz, noSound, nothing};
+const Backend noBackend{"none", noDisplay, nothing, zeroTime, nothing, noSleep, seventyHertz, noSound, nothing};
 const Backend* current = &noBackend;
 
 }  // namespace

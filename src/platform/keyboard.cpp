@@ -10,22 +10,30 @@ namespace {
 
 // Scan codes of the keys the system's keyboard service treats specially.
 enum : uint8_t {
-  scanLeftShift = 42, scanRightShift = 54, scanCtrl = 29, scanAlt = 56,
-  scanCapsLock = 58, scanNumLock = 69, scanKeypadFirst = 71, scanKeypadLast = 83,
-  scanF1 = 59, scanF10 = 68, scanF11 = 87, scanF12 = 88, greyPrefix = 224,
+  scanLeftShift = 42,
+  scanRightShift = 54,
+  scanCtrl = 29,
+  scanAlt = 56,
+  scanCapsLock = 58,
+  scanNumLock = 69,
+  scanKeypadFirst = 71,
+  scanKeypadLast = 83,
+  scanF1 = 59,
+  scanF10 = 68,
+  scanF11 = 87,
+  scanF12 = 88,
+  greyPrefix = 224,
 };
 
 // The characters of the US layout, by scan code, without and with Shift.
-constexpr char plainChars[58] = {
-    0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-',  '=', 8,   9,
-    'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 13,   0,   'a', 's',
-    'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c', 'v',
-    'b', 'n', 'm', ',', '.', '/', 0,   '*', 0,   ' '};
-constexpr char shiftedChars[58] = {
-    0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,   0,
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,   'A', 'S',
-    'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
-    'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
+constexpr char plainChars[58] = {0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9',  '0', '-', '=',  8,
+                                 9,   'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p',  '[', ']', 13,   0,
+                                 'a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,   '\\', 'z',
+                                 'x', 'c', 'v', 'b', 'n', 'm', ',', '.', '/', 0,   '*',  0,   ' '};
+constexpr char shiftedChars[58] = {0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,
+                                   0,   'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,
+                                   'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z',
+                                   'X', 'C', 'V', 'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
 constexpr char keypadChars[] = "789-456+1230.";  // scan codes 71..83
 
 // The ordinary queue: 15 keys, each a character and its scan code.
@@ -83,14 +91,19 @@ bool trackModifier(uint8_t byte, bool grey) {
   const bool released = byte & 0x80;
   const uint8_t scan = byte & 0x7F;
   switch (scan) {
-    case scanLeftShift: case scanRightShift:
+    case scanLeftShift:
+    case scanRightShift:
       if (grey) return true;  // fake shifts some keyboards send around grey keys
       shiftDown[scan == scanRightShift] = !released;
       return true;
     case scanCtrl: ctrlDown = !released; return true;
     case scanAlt: altDown = !released; return true;
-    case scanCapsLock: if (!released) capsLock = !capsLock; return true;
-    case scanNumLock: if (!released && !grey) numLock = !numLock; return !grey;
+    case scanCapsLock:
+      if (!released) capsLock = !capsLock;
+      return true;
+    case scanNumLock:
+      if (!released && !grey) numLock = !numLock;
+      return !grey;
     default: return false;
   }
 }

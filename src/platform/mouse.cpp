@@ -10,12 +10,12 @@ namespace platform {
 namespace {
 
 // The driver's standard arrow, as it stands after a reset.
-constexpr PointerImage standardArrow{
-    {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-     0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F},
-    {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000},
-    0, 0};
+constexpr PointerImage standardArrow{{0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F,
+                                      0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F},
+                                     {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00,
+                                      0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000},
+                                     0,
+                                     0};
 
 struct Driver {
   int visibility;  // the driver's counter: the pointer shows at 0
@@ -34,9 +34,7 @@ void keepInRanges() {
 
 }  // namespace
 
-void resetMouse() {
-  driver = Driver{-1, 320, 100, driver.buttons, 0, 0, 639, 0, 199, standardArrow};
-}
+void resetMouse() { driver = Driver{-1, 320, 100, driver.buttons, 0, 0, 639, 0, 199, standardArrow}; }
 
 void showMousePointer() {
   if (driver.visibility < 0) ++driver.visibility;

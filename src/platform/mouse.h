@@ -13,13 +13,13 @@ struct MouseState {
 };
 
 struct PointerImage {
-  uint16_t screenMask[16];   // bit 15 is the leftmost pixel
+  uint16_t screenMask[16];  // bit 15 is the leftmost pixel
   uint16_t pointerMask[16];
   int16_t hotX;
   int16_t hotY;
 };
 
-void resetMouse();   // hidden, centred, full ranges, the standard arrow
+void resetMouse();  // hidden, centred, full ranges, the standard arrow
 void showMousePointer();
 void hideMousePointer();
 bool mousePointerVisible();

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-bool writeIndexedPng(const char* path, const uint8_t* pixels, int width, int height,
-                     const uint8_t palette[768]) {
+bool writeIndexedPng(const char* path, const uint8_t* pixels, int width, int height, const uint8_t palette[768]) {
   FILE* file = std::fopen(path, "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -16,8 +15,8 @@ bool writeIndexedPng(const char* path, const uint8_t* pixels, int width, int hei
   bool written = false;
   if (info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int i = 0; i < 256; ++i) {
       colours[i].red = eightBitComponent(palette[3 * i]);
@@ -26,8 +25,7 @@ bool writeIndexedPng(const char* path, const uint8_t* pixels, int width, int hei
     }
     png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-      png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * size_t(width)));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * size_t(width)));
     png_write_end(png, nullptr);
     written = true;
   }

@@ -91,8 +91,8 @@ void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], ui
 }
 
 bool pictureAt(const ViewRect& view, int windowX, int windowY, int& x, int& y) {
-  const bool inside = windowX >= view.x && windowX < view.x + view.width && windowY >= view.y &&
-                      windowY < view.y + view.height;
+  const bool inside =
+      windowX >= view.x && windowX < view.x + view.width && windowY >= view.y && windowY < view.y + view.height;
   x = std::clamp((windowX - view.x) * screenWidth / view.width, 0, screenWidth - 1);
   y = std::clamp((windowY - view.y) * screenHeight / view.height, 0, screenHeight - 1);
   return inside;

@@ -8,7 +8,9 @@
 
 // The 256-colour driver's image. Drawing is done here; the image only has to
 // be recognised when it is registered.
-const uint8_t svga256Driver[] = "pk\x08\x08" "BGI Device Driver (SVGA256) 256-colour VGA\x1a";
+const uint8_t svga256Driver[] =
+    "pk\x08\x08"
+    "BGI Device Driver (SVGA256) 256-colour VGA\x1a";
 const uint32_t svga256DriverSize = sizeof svga256Driver;
 
 namespace {
@@ -42,11 +44,13 @@ void plot(int x, int y, uint8_t colour) {
 // strengths and three saturations, and eight blacks.
 void loadDefaultColours() {
   static const uint8_t classic[16][3] = {
-      {0, 0, 0},   {0, 0, 42},  {0, 42, 0},  {0, 42, 42},  {42, 0, 0},  {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   static const uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-  static const uint8_t levels[3][3][2] = {  // [strength][saturation] = {low, high}
-      {{0, 63}, {31, 63}, {45, 63}}, {{0, 28}, {14, 28}, {20, 28}}, {{0, 16}, {8, 16}, {11, 16}}};
+  static const uint8_t levels[3][3][2] = {// [strength][saturation] = {low, high}
+                                          {{0, 63}, {31, 63}, {45, 63}},
+                                          {{0, 28}, {14, 28}, {20, 28}},
+                                          {{0, 16}, {8, 16}, {11, 16}}};
   uint8_t palette[768] = {};
   for (int i = 0; i < 16; ++i) std::memcpy(palette + 3 * i, classic[i], 3);
   for (int i = 0; i < 16; ++i) std::memset(palette + 3 * (16 + i), greys[i], 3);
@@ -60,12 +64,36 @@ void loadDefaultColours() {
         const int segment = hue / 4, step = hue % 4;
         uint8_t r = 0, g = 0, b = 0;
         switch (segment) {
-          case 0: r = at(step); g = at(0); b = at(4); break;
-          case 1: r = at(4); g = at(0); b = at(4 - step); break;
-          case 2: r = at(4); g = at(step); b = at(0); break;
-          case 3: r = at(4 - step); g = at(4); b = at(0); break;
-          case 4: r = at(0); g = at(4); b = at(step); break;
-          default: r = at(0); g = at(4 - step); b = at(4); break;
+          case 0:
+            r = at(step);
+            g = at(0);
+            b = at(4);
+            break;
+          case 1:
+            r = at(4);
+            g = at(0);
+            b = at(4 - step);
+            break;
+          case 2:
+            r = at(4);
+            g = at(step);
+            b = at(0);
+            break;
+          case 3:
+            r = at(4 - step);
+            g = at(4);
+            b = at(0);
+            break;
+          case 4:
+            r = at(0);
+            g = at(4);
+            b = at(step);
+            break;
+          default:
+            r = at(0);
+            g = at(4 - step);
+            b = at(4);
+            break;
         }
         palette[3 * entry] = r;
         palette[3 * entry + 1] = g;

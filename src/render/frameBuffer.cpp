@@ -45,7 +45,8 @@ void copyRows(const uint8_t* from, uint8_t* to, const Area& area) {
 void initFrameBuffer() {
   // The check asks for the picture's 64000 bytes; the block itself is 65535,
   // so a budget in between must fail the same way rather than go on without.
-  if (platform::totalFreeMemory() < 64000 || !(frameBuffer = static_cast<uint8_t*>(platform::allocateBlock(frameBufferSize)))) {
+  if (platform::totalFreeMemory() < 64000 ||
+      !(frameBuffer = static_cast<uint8_t*>(platform::allocateBlock(frameBufferSize)))) {
     platform::consoleWriteLine("Graphics-Daemon Error: Insufficient memory.");
     platform::exitProgram(1);
   }

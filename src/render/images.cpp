@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "resources/fatalError.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "render/bgi.h"
 #include "render/frameBuffer.h"
 #include "render/palettes.h"
+#include "resources/fatalError.h"
 #include "resources/formatting.h"
 
 Image* portraitImages[3];
@@ -43,8 +43,8 @@ struct TableShape {
 };
 
 constexpr Image** slotsOf[imageTableCount] = {
-    portraitImages, heroImages,  floorImages, wallImages, padImages,   gateImages,  &trophyImage, dragonImages,
-    fireImages,     skeletonImages, batImages, crawlerImages, itemImages, decorImages, lightMasks, darkMasks,
+    portraitImages, heroImages,     floorImages, wallImages,    padImages,  gateImages,  &trophyImage, dragonImages,
+    fireImages,     skeletonImages, batImages,   crawlerImages, itemImages, decorImages, lightMasks,   darkMasks,
 };
 
 constexpr TableShape shapeOf(int table) {
@@ -85,8 +85,8 @@ bool holdsItsPixels(const Image& image, uint16_t length) {
 // the image and to the target's bytes. A row is not cut at the picture's
 // sides: what sticks out lands in the neighbouring row.
 template <typename Blend>
-void blendRows(int16_t x, int16_t y, const Image& image, int firstRow, int lastRow, uint8_t* target,
-               int targetBytes, Blend blend) {
+void blendRows(int16_t x, int16_t y, const Image& image, int firstRow, int lastRow, uint8_t* target, int targetBytes,
+               Blend blend) {
   const int w = imageWidth(image);
   const uint8_t* pixels = imagePixels(image);
   for (int r = firstRow; r <= lastRow; ++r) {

@@ -25,23 +25,37 @@ const uint8_t* imagePixels(const Image& image);
 extern Image* portraitImages[3];
 extern Image* heroImages[42];
 extern Image* floorImages[24];
-extern Image* wallImages[32];     // 0..19 loaded
+extern Image* wallImages[32];  // 0..19 loaded
 extern Image* padImages[5];
 extern Image* gateImages[16];
 extern Image* trophyImage;
-extern Image* dragonImages[16];   // 0..13 loaded
+extern Image* dragonImages[16];  // 0..13 loaded
 extern Image* fireImages[10];
 extern Image* skeletonImages[12];
 extern Image* batImages[5];
 extern Image* crawlerImages[5];
-extern Image* itemImages[48];     // 0..29 loaded: item kind k is slot k - 1
-extern Image* decorImages[16];    // 0..13 loaded: item kind k is slot k - 400
-extern Image* lightMasks[4];      // 1..3, by light level
-extern Image* darkMasks[4];       // 1..3, by minus the light level
+extern Image* itemImages[48];   // 0..29 loaded: item kind k is slot k - 1
+extern Image* decorImages[16];  // 0..13 loaded: item kind k is slot k - 400
+extern Image* lightMasks[4];    // 1..3, by light level
+extern Image* darkMasks[4];     // 1..3, by minus the light level
 
 enum class ImageTable : uint8_t {
-  portraits, hero, floors, walls, pads, gates, trophy, dragon,
-  fire, skeleton, bat, crawler, items, decor, lightMasks, darkMasks,
+  portraits,
+  hero,
+  floors,
+  walls,
+  pads,
+  gates,
+  trophy,
+  dragon,
+  fire,
+  skeleton,
+  bat,
+  crawler,
+  items,
+  decor,
+  lightMasks,
+  darkMasks,
 };
 constexpr int imageTableCount = 16;
 constexpr int imageRecordCount = 207;  // records read from VELLMOR.IMG

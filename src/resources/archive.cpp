@@ -12,7 +12,9 @@ namespace {
 constexpr int entrySize = 20;
 constexpr int maxNameLength = 13;
 
-int32_t littleEndian32(const uint8_t* b) { return int32_t(uint32_t(b[0]) | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24); }
+int32_t littleEndian32(const uint8_t* b) {
+  return int32_t(uint32_t(b[0]) | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+}
 uint16_t littleEndian16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
 
 Text cutTo(const Text& text, int length) {

@@ -11,9 +11,7 @@ uint8_t* textTarget = nullptr;
 int16_t fontWidth(const Font& font) { return int16_t(font.bytes[0] | font.bytes[1] << 8); }
 int16_t fontHeight(const Font& font) { return int16_t(font.bytes[2] | font.bytes[3] << 8); }
 
-bool fontUsable(const Font& font) {
-  return fontWidth(font) >= 1 && fontHeight(font) >= 1 && fontHeight(font) <= 16;
-}
+bool fontUsable(const Font& font) { return fontWidth(font) >= 1 && fontHeight(font) >= 1 && fontHeight(font) <= 16; }
 
 void initFonts() {
   for (Font*& slot : fontSlots) slot = nullptr;

@@ -91,8 +91,7 @@ int hotKeyPosition(const Text& label, uint8_t hotKey) {
   return -1;
 }
 
-void label(const Surface& s, int16_t x, int16_t y, uint8_t hotKey, const Text& caption, uint8_t scheme,
-           uint8_t font) {
+void label(const Surface& s, int16_t x, int16_t y, uint8_t hotKey, const Text& caption, uint8_t scheme, uint8_t font) {
   const Cell cell = cellOf(font);
   const int16_t left = int16_t(x - caption.length * cell.width / 2);
   const int16_t top = int16_t(y - (cell.height - 1) / 2);
@@ -163,14 +162,15 @@ void registerButton(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, con
   for (int slot = 1; slot <= buttonSlots; ++slot) {
     Button& b = buttonTable[slot];
     if (b.active) continue;
-    b = Button{x, y, true, false, Text(label.chars, label.length < 31 ? label.length : 31), halfWidth, hotKey, scheme, font};
+    b = Button{x,         y,      true,   false, Text(label.chars, label.length < 31 ? label.length : 31),
+               halfWidth, hotKey, scheme, font};
     return;
   }
 }
 
 uint8_t buttonColour(uint8_t scheme, int role) {
   static constexpr uint8_t colours[8][4] = {
-      {8, 7, 15, 15}, {1, 9, 3, 15}, {2, 10, 14, 7}, {3, 11, 15, 7},
+      {8, 7, 15, 15},  {1, 9, 3, 15},   {2, 10, 14, 7}, {3, 11, 15, 7},
       {4, 12, 14, 15}, {5, 13, 15, 15}, {6, 14, 15, 7}, {8, 7, 15, 4},
   };
   if (role < 0 || role > 3) return 15;
@@ -182,8 +182,8 @@ void drawButtonFace(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, con
   face(onScreen, x, y, halfWidth, hotKey, label, scheme, font);
 }
 
-void drawButtonFaceToBuffer(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label,
-                            uint8_t scheme, uint8_t font) {
+void drawButtonFaceToBuffer(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label, uint8_t scheme,
+                            uint8_t font) {
   face(inBuffer, x, y, halfWidth, hotKey, label, scheme, font);
 }
 
@@ -191,8 +191,7 @@ void drawButtonLabel(int16_t x, int16_t y, uint8_t hotKey, const Text& caption, 
   label(onScreen, x, y, hotKey, caption, scheme, font);
 }
 
-void drawButtonLabelToBuffer(int16_t x, int16_t y, uint8_t hotKey, const Text& caption, uint8_t scheme,
-                             uint8_t font) {
+void drawButtonLabelToBuffer(int16_t x, int16_t y, uint8_t hotKey, const Text& caption, uint8_t scheme, uint8_t font) {
   label(inBuffer, x, y, hotKey, caption, scheme, font);
 }
 

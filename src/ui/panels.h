@@ -10,7 +10,7 @@ struct Button {
   int16_t x, y;  // centre
   bool active;
   bool pressed;
-  Text label;    // at most 31 characters
+  Text label;  // at most 31 characters
   int16_t halfWidth;
   uint8_t hotKey;  // what a click on it yields; 0 none
   uint8_t scheme;  // colours, 1..7
@@ -32,8 +32,8 @@ void registerButton(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, con
 uint8_t buttonColour(uint8_t scheme, int role);  // roles: 0 dark edge, 1 face, 2 light edge, 3 hot key
 void drawButtonFace(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label, uint8_t scheme,
                     uint8_t font);
-void drawButtonFaceToBuffer(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label,
-                            uint8_t scheme, uint8_t font);
+void drawButtonFaceToBuffer(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label, uint8_t scheme,
+                            uint8_t font);
 void drawButtonLabel(int16_t x, int16_t y, uint8_t hotKey, const Text& label, uint8_t scheme, uint8_t font);
 void drawButtonLabelToBuffer(int16_t x, int16_t y, uint8_t hotKey, const Text& label, uint8_t scheme, uint8_t font);
 void addButton(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const Text& label, uint8_t scheme,

@@ -47,7 +47,8 @@ void drawTextPixelRow(uint32_t p, uint8_t* to) {
 // rows pos to pos + 15.
 void scrollFrame(uint32_t moved, uint16_t pos) {
   std::memmove(frameBuffer, frameBuffer + moved * width, size_t(bandTop) * width);
-  for (int r = 0; r < 200 - bandTop; ++r) drawTextPixelRow(uint32_t(pos) + uint32_t(r), frameBuffer + (bandTop + r) * width);
+  for (int r = 0; r < 200 - bandTop; ++r)
+    drawTextPixelRow(uint32_t(pos) + uint32_t(r), frameBuffer + (bandTop + r) * width);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr uint16_t scrollerDefaultEnd = 8376;
 
 // The block, laid out as CREDITS.SCR is (the file is read into it whole).
 struct ScrollerBuffer {
-  uint8_t position[2];  // the scroll position while a run goes on; not credits
+  uint8_t position[2];                                         // the scroll position while a run goes on; not credits
   uint8_t font[256][scrollerGlyphHeight][scrollerGlyphWidth];  // palette indices
   uint8_t text[scrollerTextRows][scrollerTextColumns];
   uint8_t endPosition[2];  // little-endian text pixel row

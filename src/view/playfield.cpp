@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int viewRows = 14;     // the room's 12 rows and one of each neighbour
+constexpr int viewRows = 14;  // the room's 12 rows and one of each neighbour
 constexpr int viewColumns = 18;
 constexpr int listCapacity = 50;
 
@@ -248,8 +248,8 @@ void drawLights() {
 }
 
 void drawDebugLine() {
-  const Text line = Text("Memfree: ") + intToText(int32_t(platform::totalFreeMemory())) + ",   " + "Items: " +
-                    intToText(liveItemCount) + ",   " + "Monsters: " + intToText(liveMonsterCount);
+  const Text line = Text("Memfree: ") + intToText(int32_t(platform::totalFreeMemory())) + ",   " +
+                    "Items: " + intToText(liveItemCount) + ",   " + "Monsters: " + intToText(liveMonsterCount);
   drawTextToBuffer(3, 190, line, 10, 1);
 }
 

@@ -28,7 +28,8 @@ void drawKeys() {
   for (int i = 0; i <= 10; ++i) {
     if (!(player.keys >> i & 1)) continue;
     if (i == 0) fillRect(290, 36, 303, 46, 7);
-    putImage(int16_t(291 + 14 * (i & 1)), int16_t(36 + 16 * (i / 2)), imageAt(ImageTable::items, itemPictureSlot(keyKind(i + 1))));
+    putImage(int16_t(291 + 14 * (i & 1)), int16_t(36 + 16 * (i / 2)),
+             imageAt(ImageTable::items, itemPictureSlot(keyKind(i + 1))));
   }
 }
 

@@ -3,10 +3,7 @@
 #include "world/movement.h"
 #include "world/worldState.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void stepHero() {
   if (player.dying) return;

@@ -179,8 +179,7 @@ void dropCarried(Monster& m) {
 int looseItemUnder(const Monster& m) {
   for (int i = 0; i < itemSlots; ++i) {
     const Item& item = items[i];
-    if (item.kind > 0 && isCarryKind(item.kind) && item.loose && item.x / 16 == tileXOf(m) &&
-        item.y / 16 == tileYOf(m))
+    if (item.kind > 0 && isCarryKind(item.kind) && item.loose && item.x / 16 == tileXOf(m) && item.y / 16 == tileYOf(m))
       return i;
   }
   return -1;
@@ -239,9 +238,7 @@ void updateBat(int slot) {
 // ---- fires, skeletons and crawlers -----------------------------------------
 
 // The held item that slays a walking kind, and the swing it starts.
-int16_t slayerOf(int16_t kind) {
-  return kind == fire ? fireWeaponKind : kind == skeleton ? weaponKind : wardKind;
-}
+int16_t slayerOf(int16_t kind) { return kind == fire ? fireWeaponKind : kind == skeleton ? weaponKind : wardKind; }
 
 void wander(Monster& m) {
   if (m.moving) {
@@ -315,14 +312,44 @@ void stepTarget(int slot, int16_t& nx, int16_t& ny) {
   Monster& m = monsters[slot];
   const int16_t s = m.speed, d = m.diagonalSpeed;
   switch (m.direction) {
-    case 0: nx = m.x; ny = int16_t(m.y - s); break;
-    case 1: nx = int16_t(m.x + d); ny = int16_t(m.y - d); m.facesRight = 1; break;
-    case 2: nx = int16_t(m.x + s); ny = m.y; m.facesRight = 1; break;
-    case 3: nx = int16_t(m.x + d); ny = int16_t(m.y + d); m.facesRight = 1; break;
-    case 4: nx = m.x; ny = int16_t(m.y + s); break;
-    case 5: nx = int16_t(m.x - d); ny = int16_t(m.y + d); m.facesRight = 0; break;
-    case 6: nx = int16_t(m.x - s); ny = m.y; m.facesRight = 0; break;
-    case 7: nx = int16_t(m.x - d); ny = int16_t(m.y - d); m.facesRight = 0; break;
+    case 0:
+      nx = m.x;
+      ny = int16_t(m.y - s);
+      break;
+    case 1:
+      nx = int16_t(m.x + d);
+      ny = int16_t(m.y - d);
+      m.facesRight = 1;
+      break;
+    case 2:
+      nx = int16_t(m.x + s);
+      ny = m.y;
+      m.facesRight = 1;
+      break;
+    case 3:
+      nx = int16_t(m.x + d);
+      ny = int16_t(m.y + d);
+      m.facesRight = 1;
+      break;
+    case 4:
+      nx = m.x;
+      ny = int16_t(m.y + s);
+      break;
+    case 5:
+      nx = int16_t(m.x - d);
+      ny = int16_t(m.y + d);
+      m.facesRight = 0;
+      break;
+    case 6:
+      nx = int16_t(m.x - s);
+      ny = m.y;
+      m.facesRight = 0;
+      break;
+    case 7:
+      nx = int16_t(m.x - d);
+      ny = int16_t(m.y - d);
+      m.facesRight = 0;
+      break;
     default: break;
   }
 }

@@ -11,8 +11,7 @@ namespace {
 int tileIndex(int pixel) { return uint16_t(pixel) >> 4; }
 
 bool anyBlocks(int column1, int row1, int column2, int row2, int column3, int row3) {
-  return isBlocking(tileAt(column1, row1)) || isBlocking(tileAt(column2, row2)) ||
-         isBlocking(tileAt(column3, row3));
+  return isBlocking(tileAt(column1, row1)) || isBlocking(tileAt(column2, row2)) || isBlocking(tileAt(column3, row3));
 }
 
 // The farthest point inside the old tile that keeps the body's edge in it.

@@ -21,6 +21,8 @@ struct MonsterPlace {
   int16_t kind, tileX, tileY, colourShift, respawns;
 };
 
+// The placement tables keep their hand-made rows.
+// clang-format off
 constexpr MonsterPlace firstBats[] = {{bat, 133, 163, 0, 0}, {bat, 133, 183, 0, 0}};
 
 constexpr MonsterPlace theDragons[] = {
@@ -52,6 +54,7 @@ constexpr MonsterPlace theLast[] = {
     {skeleton, 113, 136, 0, 0}, {skeleton, 113, 138, 0, 0}, {skeleton, 79, 134, 0, 0}, {fire, 76, 133, 0, 0},
     {crawler, 76, 123, 0, 0}, {crawler, 96, 89, 0, 0}, {skeleton, 116, 104, 0, 0}, {skeleton, 123, 98, 0, 0},
 };
+// clang-format on
 
 template <int count>
 void placeMonsters(const MonsterPlace (&places)[count]) {
@@ -71,38 +74,51 @@ struct ItemPlace {
   int16_t tileX, tileY, kind;
 };
 
+// clang-format off
 constexpr ItemPlace gates[] = {
-    {255, 169, gateKind(2)}, {141, 30, gateKind(3)}, {175, 157, gateKind(5)}, {141, 127, gateKind(6)}, {131, 127, gateKind(6)}, {138, 4, gateKind(6)},
-    {152, 157, gateKind(6)}, {109, 159, gateKind(11)}, {145, 63, gateKind(7)}, {127, 56, gateKind(5)}, {127, 55, gateKind(2)}, {127, 54, gateKind(6)},
-    {127, 53, gateKind(3)}, {127, 52, gateKind(7)}, {127, 51, gateKind(4)}, {127, 87, gateKind(1)}, {127, 92, gateKind(1)}, {141, 87, gateKind(5)},
-    {141, 92, gateKind(5)}, {116, 40, gateKind(8)}, {99, 43, gateKind(9)}, {200, 81, gateKind(10)}, {207, 87, gateKind(7)},
+    {255, 169, gateKind(2)}, {141, 30, gateKind(3)}, {175, 157, gateKind(5)}, {141, 127, gateKind(6)},
+    {131, 127, gateKind(6)}, {138, 4, gateKind(6)}, {152, 157, gateKind(6)}, {109, 159, gateKind(11)},
+    {145, 63, gateKind(7)}, {127, 56, gateKind(5)}, {127, 55, gateKind(2)}, {127, 54, gateKind(6)},
+    {127, 53, gateKind(3)}, {127, 52, gateKind(7)}, {127, 51, gateKind(4)}, {127, 87, gateKind(1)},
+    {127, 92, gateKind(1)}, {141, 87, gateKind(5)}, {141, 92, gateKind(5)}, {116, 40, gateKind(8)},
+    {99, 43, gateKind(9)}, {200, 81, gateKind(10)}, {207, 87, gateKind(7)},
 };
 
-constexpr ItemPlace firstKeys[] = {{91, 54, keyKind(1)}, {182, 164, keyKind(2)}, {152, 149, keyKind(3)}, {128, 181, keyKind(5)}, {160, 122, keyKind(6)}};
+constexpr ItemPlace firstKeys[] = {
+    {91, 54, keyKind(1)}, {182, 164, keyKind(2)}, {152, 149, keyKind(3)}, {128, 181, keyKind(5)},
+    {160, 122, keyKind(6)},
+};
 // Key 7 lies at (167 or 173, 55); then the rest of the keys.
-constexpr ItemPlace otherKeys[] = {{213, 87, keyKind(4)}, {8, 18, keyKind(8)}, {145, 1, keyKind(9)}, {240, 126, keyKind(10)}, {74, 142, keyKind(11)}};
+constexpr ItemPlace otherKeys[] = {
+    {213, 87, keyKind(4)}, {8, 18, keyKind(8)}, {145, 1, keyKind(9)}, {240, 126, keyKind(10)}, {74, 142, keyKind(11)},
+};
 
 constexpr ItemPlace things[] = {
     // the carried items: weapons, shield, lights, the chalice, the lure ...
-    {116, 38, weaponKind}, {117, 38, torchKind}, {57, 159, torchKind}, {213, 92, shieldKind}, {99, 40, lanternKind}, {261, 138, brightLightKind}, {109, 188, dimLightKind},
-    {185, 8, fireWeaponKind}, {105, 189, chaliceKind}, {160, 42, lureKind}, {109, 21, wardKind}, {70, 118, mapScrollKind}, {123, 126, slowingKind}, {98, 185, slowingKind},
-    {47, 125, crownKind},
+    {116, 38, weaponKind}, {117, 38, torchKind}, {57, 159, torchKind}, {213, 92, shieldKind}, {99, 40, lanternKind},
+    {261, 138, brightLightKind}, {109, 188, dimLightKind}, {185, 8, fireWeaponKind}, {105, 189, chaliceKind},
+    {160, 42, lureKind}, {109, 21, wardKind}, {70, 118, mapScrollKind}, {123, 126, slowingKind},
+    {98, 185, slowingKind}, {47, 125, crownKind},
     // decorations and the things beside them
-    {78, 40, berryBushKind}, {182, 6, boulderKind}, {147, 162, oakKind}, {148, 162, boneKind}, {146, 162, startingItemKind}, {157, 162, statueKind},
-    {141, 159, statueKind}, {178, 158, gemKind},
+    {78, 40, berryBushKind}, {182, 6, boulderKind}, {147, 162, oakKind}, {148, 162, boneKind},
+    {146, 162, startingItemKind}, {157, 162, statueKind}, {141, 159, statueKind}, {178, 158, gemKind},
     // fixed lights
-    {6, 18, fixedLightKind}, {10, 18, fixedLightKind}, {13, 3, fixedLightKind}, {3, 3, fixedLightKind}, {3, 8, fixedLightKind}, {63, 13, fixedLightKind}, {160, 121, fixedLightKind}, {73, 142, fixedLightKind},
+    {6, 18, fixedLightKind}, {10, 18, fixedLightKind}, {13, 3, fixedLightKind}, {3, 3, fixedLightKind},
+    {3, 8, fixedLightKind}, {63, 13, fixedLightKind}, {160, 121, fixedLightKind}, {73, 142, fixedLightKind},
     {240, 125, fixedLightKind},
     // a corner of large decorations
-    {45, 125, wellKind}, {46, 128, berryBushKind}, {46, 127, signpostKind}, {48, 125, barrelKind}, {48, 125, cratesKind}, {49, 125, noticeBoardKind},
-    {50, 125, cartKind}, {51, 125, tentKind},
+    {45, 125, wellKind}, {46, 128, berryBushKind}, {46, 127, signpostKind}, {48, 125, barrelKind},
+    {48, 125, cratesKind}, {49, 125, noticeBoardKind}, {50, 125, cartKind}, {51, 125, tentKind},
 };
 
 constexpr ItemPlace lastItems[] = {
-    {57, 174, ornamentKind}, {59, 174, ornamentKind}, {61, 174, ornamentKind},                  // three of a kind in a row
-    {62, 173, gemKind}, {135, 114, gemKind}, {45, 127, gemKind}, {135, 124, teleportPadKind}, // more gems, a teleporter pad
+    // three gravestones in a row
+    {57, 174, ornamentKind}, {59, 174, ornamentKind}, {61, 174, ornamentKind},
+    // more gems, then the teleporter pads and the marks where their travellers arrive
+    {62, 173, gemKind}, {135, 114, gemKind}, {45, 127, gemKind}, {135, 124, teleportPadKind},
     {138, 1, teleportArrivalKind}, {142, 1, returnPadKind}, {131, 124, returnArrivalKind},
 };
+// clang-format on
 
 template <int count>
 void placeItems(const ItemPlace (&places)[count]) {
@@ -154,26 +170,72 @@ void applyKind(Item& item, int16_t tileX, int16_t tileY) {
     return;
   }
   switch (kind) {
-    case teleportPadKind: setOffsets(item, 11, 23); item.colourShift = 0; return;
-    case returnPadKind: setOffsets(item, 11, 23); item.colourShift = 24; return;
-    case teleportArrivalKind: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 0; return;
-    case returnArrivalKind: item.y = int16_t(top + 2); setOffsets(item, 7, 0); item.colourShift = 24; return;
-    case boulderKind: case berryBushKind: setOffsets(item, 6, 4); return;
-    case roundTreeKind: case slenderTreeKind: item.y = top; setOffsets(item, 7, 20); return;
+    case teleportPadKind:
+      setOffsets(item, 11, 23);
+      item.colourShift = 0;
+      return;
+    case returnPadKind:
+      setOffsets(item, 11, 23);
+      item.colourShift = 24;
+      return;
+    case teleportArrivalKind:
+      item.y = int16_t(top + 2);
+      setOffsets(item, 7, 0);
+      item.colourShift = 0;
+      return;
+    case returnArrivalKind:
+      item.y = int16_t(top + 2);
+      setOffsets(item, 7, 0);
+      item.colourShift = 24;
+      return;
+    case boulderKind:
+    case berryBushKind: setOffsets(item, 6, 4); return;
+    case roundTreeKind:
+    case slenderTreeKind:
+      item.y = top;
+      setOffsets(item, 7, 20);
+      return;
     case statueKind: setOffsets(item, 14, 48); return;
     case oakKind: setOffsets(item, 16, 48); return;
-    case stumpKind: item.y = int16_t(top + 10); setOffsets(item, 6, 15); return;
+    case stumpKind:
+      item.y = int16_t(top + 10);
+      setOffsets(item, 6, 15);
+      return;
     case signpostKind: setOffsets(item, 6, 20); return;
-    case wellKind: item.y = int16_t(top + 10); setOffsets(item, 6, 18); return;
-    case cratesKind: item.x = int16_t(left + 4); item.y = int16_t(top + 6); setOffsets(item, 6, 19); return;
-    case barrelKind: item.x = int16_t(left + 12); item.y = int16_t(top + 9); setOffsets(item, 5, 18); return;
-    case cartKind: item.y = int16_t(top + 5); setOffsets(item, 9, 19); return;
-    case tentKind: item.x = int16_t(left + 4); item.y = int16_t(top + 8); setOffsets(item, 11, 31); return;
+    case wellKind:
+      item.y = int16_t(top + 10);
+      setOffsets(item, 6, 18);
+      return;
+    case cratesKind:
+      item.x = int16_t(left + 4);
+      item.y = int16_t(top + 6);
+      setOffsets(item, 6, 19);
+      return;
+    case barrelKind:
+      item.x = int16_t(left + 12);
+      item.y = int16_t(top + 9);
+      setOffsets(item, 5, 18);
+      return;
+    case cartKind:
+      item.y = int16_t(top + 5);
+      setOffsets(item, 9, 19);
+      return;
+    case tentKind:
+      item.x = int16_t(left + 4);
+      item.y = int16_t(top + 8);
+      setOffsets(item, 11, 31);
+      return;
     case noticeBoardKind: setOffsets(item, 6, 17); return;
-    case brightLightKind: case torchKind: item.light = 2; return;  // the torch stops here: not loose in a new game
-    case lanternKind: case fixedLightKind: item.light = 3; return;
-    case dimLightKind: case chaliceKind: item.light = 1; return;
-    case boneKind: case gemKind: case slowingKind: case flameproofKind: item.loose = 1; return;
+    case brightLightKind:
+    case torchKind: item.light = 2; return;  // the torch stops here: not loose in a new game
+    case lanternKind:
+    case fixedLightKind: item.light = 3; return;
+    case dimLightKind:
+    case chaliceKind: item.light = 1; return;
+    case boneKind:
+    case gemKind:
+    case slowingKind:
+    case flameproofKind: item.loose = 1; return;
     default: return;
   }
 }
@@ -201,10 +263,26 @@ void spawnMonster(int16_t tileX, int16_t tileY, int16_t kind, int16_t colourShif
   m.carryDelay = 0;
   switch (kind) {
     case dragon: m.light = 3; break;
-    case fire: m.colourShift = 0; m.light = 2; m.speed = 2; m.diagonalSpeed = 1; break;
-    case skeleton: m.colourShift = 0; m.speed = 2; m.diagonalSpeed = 1; break;
-    case crawler: m.colourShift = 0; m.speed = 1; m.diagonalSpeed = 1; break;
-    case bat: m.colourShift = 0; m.carriedItem = flameproofKind; break;
+    case fire:
+      m.colourShift = 0;
+      m.light = 2;
+      m.speed = 2;
+      m.diagonalSpeed = 1;
+      break;
+    case skeleton:
+      m.colourShift = 0;
+      m.speed = 2;
+      m.diagonalSpeed = 1;
+      break;
+    case crawler:
+      m.colourShift = 0;
+      m.speed = 1;
+      m.diagonalSpeed = 1;
+      break;
+    case bat:
+      m.colourShift = 0;
+      m.carriedItem = flameproofKind;
+      break;
     default: break;
   }
 }

@@ -35,9 +35,7 @@ int16_t random(uint16_t n) {
   return int16_t((uint64_t(state) * n) >> 32);
 }
 
-void scriptRandom(const ScriptedDraw* draws, int count) {
-  script = Script{draws, count, 0, -1, draws != nullptr};
-}
+void scriptRandom(const ScriptedDraw* draws, int count) { script = Script{draws, count, 0, -1, draws != nullptr}; }
 
 int scriptedDrawsUsed() { return script.used; }
 int firstUnexpectedDraw() { return script.unexpected; }

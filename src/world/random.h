@@ -4,7 +4,7 @@
 #include <cstdint>
 
 void seedRandom(uint32_t seed);
-uint32_t randomSeed();   // the generator's state now
+uint32_t randomSeed();  // the generator's state now
 // A uniform whole number from 0 to n - 1 (0 when n is 0).
 int16_t random(uint16_t n);
 

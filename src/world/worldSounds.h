@@ -9,11 +9,11 @@
 // its n-th run of tones, and silence for 0 or any number above 9.
 enum SoundEffect : int16_t {
   silence = 0,
-  pickUpSound = 1,        // a key, a light, or a carried item into empty hands (hero or bat)
-  dropSound = 2,          // the hero or a bat puts its item down
-  swapSound = 3,          // one item let go to take another
-  deathSound = 4,         // the hero is struck
-  breathSound = 5,        // a dragon starts breathing fire
+  pickUpSound = 1,  // a key, a light, or a carried item into empty hands (hero or bat)
+  dropSound = 2,    // the hero or a bat puts its item down
+  swapSound = 3,    // one item let go to take another
+  deathSound = 4,   // the hero is struck
+  breathSound = 5,  // a dragon starts breathing fire
   dragonSlainSound = 6,
   monsterSlainSound = 7,  // a fire, skeleton, crawler or bat
   teleportSound = 8,      // the hero steps on a teleporter pad

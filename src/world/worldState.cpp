@@ -85,12 +85,21 @@ bool isGateKind(int16_t kind) {
 
 bool isCarryKind(int16_t kind) {
   switch (uint8_t(kind)) {
-    case chaliceKind: case weaponKind: case shieldKind: case lanternKind: case mapScrollKind:
-    case fireWeaponKind: case lureKind: case boneKind: case gemKind: case wardKind: case torchKind:
-    case slowingKind: case crownKind: case flameproofKind:
-      return true;
-    default:
-      return false;
+    case chaliceKind:
+    case weaponKind:
+    case shieldKind:
+    case lanternKind:
+    case mapScrollKind:
+    case fireWeaponKind:
+    case lureKind:
+    case boneKind:
+    case gemKind:
+    case wardKind:
+    case torchKind:
+    case slowingKind:
+    case crownKind:
+    case flameproofKind: return true;
+    default: return false;
   }
 }
 

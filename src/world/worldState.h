@@ -10,12 +10,12 @@
 
 // ---- the map -------------------------------------------------------------
 
-constexpr int mapColumns = 288;   // tiles across the world
-constexpr int mapRows = 192;      // tiles down
-constexpr int roomColumns = 18;   // tiles across a room
+constexpr int mapColumns = 288;  // tiles across the world
+constexpr int mapRows = 192;     // tiles down
+constexpr int roomColumns = 18;  // tiles across a room
 constexpr int roomRows = 12;
-constexpr int roomWidth = roomColumns * 16;   // 288 pixels
-constexpr int roomHeight = roomRows * 16;     // 192 pixels
+constexpr int roomWidth = roomColumns * 16;         // 288 pixels
+constexpr int roomHeight = roomRows * 16;           // 192 pixels
 constexpr int16_t worldMaxX = mapColumns * 16 - 1;  // 4607
 constexpr int16_t worldMaxY = mapRows * 16 - 1;     // 3071
 
@@ -32,9 +32,9 @@ constexpr uint8_t outsideTile = 1;
 
 uint8_t tileAt(int tx, int ty);
 constexpr uint8_t tileClass(uint8_t tile) { return tile & 15; }
-bool isBlocking(uint8_t tile);    // the whole byte in blockingTiles
-bool isWalkable(uint8_t tile);    // the whole byte in walkableTiles
-bool isDark(uint8_t tile);        // the whole byte in darkTiles
+bool isBlocking(uint8_t tile);  // the whole byte in blockingTiles
+bool isWalkable(uint8_t tile);  // the whole byte in walkableTiles
+bool isDark(uint8_t tile);      // the whole byte in darkTiles
 uint8_t variation(int tx, int ty, uint8_t mask);
 
 // The tile and room under a world position (unsigned shifts and divisions).
@@ -45,25 +45,25 @@ struct Room {
 };
 Room roomOf(int16_t x, int16_t y);
 
-extern uint8_t tileLift[16];        // how far a sprite on a tile class is raised
-extern uint8_t tileVariation[8][8]; // picks one of a tile class's four pictures
+extern uint8_t tileLift[16];         // how far a sprite on a tile class is raised
+extern uint8_t tileVariation[8][8];  // picks one of a tile class's four pictures
 void fillTileLift();
-void fillTileVariation();           // draws 64 or more random numbers
+void fillTileVariation();  // draws 64 or more random numbers
 
 // ---- the hero ------------------------------------------------------------
 
 #pragma pack(push, 1)
 struct Player {
-  uint8_t facing;        // 0 north, 1 north-east, 2 east ... 7 north-west
+  uint8_t facing;  // 0 north, 1 north-east, 2 east ... 7 north-west
   uint8_t facesRight;
-  uint8_t walkFrame;     // 1..7, advanced by the renderer
-  uint8_t colourShift;   // 0, 8, ... 64
-  int8_t light;          // 1..3 a light circle; -1..-3 a dark one
-  uint8_t deathFrame;    // 0..9, or 20..29 for a death by fire
-  int8_t heldItem;       // item kind, 0 for none
-  int8_t swing;          // 1..5 weapon 13, 11..15 weapon 19
+  uint8_t walkFrame;    // 1..7, advanced by the renderer
+  uint8_t colourShift;  // 0, 8, ... 64
+  int8_t light;         // 1..3 a light circle; -1..-3 a dark one
+  uint8_t deathFrame;   // 0..9, or 20..29 for a death by fire
+  int8_t heldItem;      // item kind, 0 for none
+  int8_t swing;         // 1..5 weapon 13, 11..15 weapon 19
   uint8_t walking;
-  uint8_t solid;         // 0: ghost mode
+  uint8_t solid;  // 0: ghost mode
   uint8_t dying;
   uint8_t reserved1;
   int16_t x, y;
@@ -77,32 +77,32 @@ struct Player {
 struct Monster {
   int16_t x, y;
   int16_t screenX, screenY;
-  int16_t kind;          // MonsterKind, 0 free
+  int16_t kind;  // MonsterKind, 0 free
   int16_t animCounter;
-  int16_t colourShift;   // a dragon's identity too
+  int16_t colourShift;  // a dragon's identity too
   int16_t homeX, homeY;
-  int16_t direction;     // 0..7 as the hero's facing
-  int16_t speed;         // pixels per straight step
-  int16_t diagonalSpeed; // pixels per axis on a diagonal step
+  int16_t direction;      // 0..7 as the hero's facing
+  int16_t speed;          // pixels per straight step
+  int16_t diagonalSpeed;  // pixels per axis on a diagonal step
   int8_t light;
-  int8_t deathFrame;     // 0 alive
+  int8_t deathFrame;  // 0 alive
   uint8_t facesRight;
-  int8_t breath;         // dragons: 1..10 wind-up, 11..26 fire
+  int8_t breath;  // dragons: 1..10 wind-up, 11..26 fire
   uint8_t moving;
   uint8_t respawns;
-  int8_t carriedItem;    // bats
-  int8_t carryDelay;     // bats
+  int8_t carriedItem;  // bats
+  int8_t carryDelay;   // bats
 };
 
 struct Item {
   int16_t x, y;
-  int16_t state;         // gates: -1 closed, 0..15 opening; pads: animation
+  int16_t state;  // gates: -1 closed, 0..15 opening; pads: animation
   int16_t screenX, screenY;
-  int16_t kind;          // 0 free
+  int16_t kind;  // 0 free
   uint8_t colourShift;
   int8_t light;
   int8_t drawOffsetX, drawOffsetY;
-  uint8_t loose;         // a bat may take it
+  uint8_t loose;  // a bat may take it
   uint8_t reserved[15];
 };
 #pragma pack(pop)
@@ -115,8 +115,10 @@ static_assert(offsetof(Player, screenX) == 20 && offsetof(Player, screenY) == 22
 static_assert(offsetof(Player, pickupDelay) == 24 && offsetof(Player, keys) == 26 && offsetof(Player, reserved2) == 30);
 static_assert(sizeof(Monster) == 32);
 static_assert(offsetof(Monster, kind) == 8 && offsetof(Monster, colourShift) == 12 && offsetof(Monster, homeX) == 14);
-static_assert(offsetof(Monster, direction) == 18 && offsetof(Monster, speed) == 20 && offsetof(Monster, diagonalSpeed) == 22);
-static_assert(offsetof(Monster, light) == 24 && offsetof(Monster, deathFrame) == 25 && offsetof(Monster, facesRight) == 26);
+static_assert(offsetof(Monster, direction) == 18 && offsetof(Monster, speed) == 20 &&
+              offsetof(Monster, diagonalSpeed) == 22);
+static_assert(offsetof(Monster, light) == 24 && offsetof(Monster, deathFrame) == 25 &&
+              offsetof(Monster, facesRight) == 26);
 static_assert(offsetof(Monster, breath) == 27 && offsetof(Monster, moving) == 28 && offsetof(Monster, respawns) == 29);
 static_assert(offsetof(Monster, carriedItem) == 30 && offsetof(Monster, carryDelay) == 31);
 static_assert(sizeof(Item) == 32);
@@ -141,25 +143,25 @@ constexpr int16_t gateKind(int key) { return int16_t(99 + key); }
 
 enum ItemKind : int16_t {
   // things to carry (the hero holds one at a time) or to touch
-  chaliceKind = 12,         // home to (207, 77) wins the game
-  weaponKind = 13,          // the sword: slays skeletons, dragons, bats
-  shieldKind = 14,          // saves the hero once
-  brightLightKind = 15,     // the oil lamp: raises light to 2 when touched
-  lanternKind = 16,         // carried: a circle of light 3
-  dimLightKind = 17,        // the candle: raises light to 1 when touched
-  mapScrollKind = 18,       // carried, no power
-  fireWeaponKind = 19,      // the frost axe: slays fires
-  fixedLightKind = 20,      // the brazier: lights its room, cannot be taken
-  lureKind = 21,            // the dragon egg: draws the dragons to the hero
-  boneKind = 22,            // carried, no power; a bat may take it
-  gemKind = 23,             // carried, no power; a bat may take it
-  wardKind = 24,            // the holy amulet: slays crawlers, wards off skeletons
-  startingItemKind = 25,    // the walking staff the hero starts with
-  ornamentKind = 26,        // the gravestones laid out in rows
-  torchKind = 27,           // carried: a circle of light 2
-  slowingKind = 28,         // the hourglass: monsters move every other frame
-  crownKind = 29,           // carried, no power
-  flameproofKind = 30,      // the salamander draught: a dragon's flame cannot burn
+  chaliceKind = 12,       // home to (207, 77) wins the game
+  weaponKind = 13,        // the sword: slays skeletons, dragons, bats
+  shieldKind = 14,        // saves the hero once
+  brightLightKind = 15,   // the oil lamp: raises light to 2 when touched
+  lanternKind = 16,       // carried: a circle of light 3
+  dimLightKind = 17,      // the candle: raises light to 1 when touched
+  mapScrollKind = 18,     // carried, no power
+  fireWeaponKind = 19,    // the frost axe: slays fires
+  fixedLightKind = 20,    // the brazier: lights its room, cannot be taken
+  lureKind = 21,          // the dragon egg: draws the dragons to the hero
+  boneKind = 22,          // carried, no power; a bat may take it
+  gemKind = 23,           // carried, no power; a bat may take it
+  wardKind = 24,          // the holy amulet: slays crawlers, wards off skeletons
+  startingItemKind = 25,  // the walking staff the hero starts with
+  ornamentKind = 26,      // the gravestones laid out in rows
+  torchKind = 27,         // carried: a circle of light 2
+  slowingKind = 28,       // the hourglass: monsters move every other frame
+  crownKind = 29,         // carried, no power
+  flameproofKind = 30,    // the salamander draught: a dragon's flame cannot burn
   // gates, kinds 100..110 (gateKind)
   firstGateKind = 100,
   lastGateKind = 110,

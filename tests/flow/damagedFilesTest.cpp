@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/fatalError.h"
 #include "flow/startup.h"
 #include "platform/headless/headless.h"
+#include "resources/fatalError.h"
 #include "support/headlessTest.h"
 #include "world/worldState.h"
 
@@ -46,7 +46,8 @@ Bytes readFile(const std::string& path) {
 }
 
 void writeFile(const char* name, const Bytes& bytes) {
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 const std::map<std::string, Bytes>& realFiles() {
@@ -89,7 +90,7 @@ enum class Outcome {
 
 struct Damage {
   std::string name;
-  std::string file;  // the damaged file; VELLMOR.SAV for the restore cases
+  std::string file;                    // the damaged file; VELLMOR.SAV for the restore cases
   std::function<void(Bytes&)> change;  // nullptr: the file is missing
   Outcome outcome;
   std::string message;
@@ -106,8 +107,8 @@ const std::string imageEnd = "Could not load image, abnormal end of file encount
 
 // Any message the file's own loader may end with.
 bool messageOfFile(const std::string& file, const std::string& message) {
-  if (file == "VELLMOR.IDF") return message.rfind("Error opening file \"VELLMOR.IDF\"", 0) == 0 ||
-                                    message.rfind("Error reading \"", 0) == 0;
+  if (file == "VELLMOR.IDF")
+    return message.rfind("Error opening file \"VELLMOR.IDF\"", 0) == 0 || message.rfind("Error reading \"", 0) == 0;
   if (file == "VELLMOR.IMG") return message == imageEnd || message.rfind("Insufficient memory (", 0) == 0;
   return false;
 }
@@ -140,10 +141,9 @@ struct MemberNeed {
   const char* name;
   bool mayBeShort;  // the credits show what there is
 };
-constexpr MemberNeed archiveMembers[] = {{"FONT1.FNT", false}, {"FONT2.FNT", false}, {"FONT3.FNT", false},
-                                         {"FONT4.FNT", false}, {"NORMAL.PAL", false}, {"DEFAULT.PAL", false},
-                                         {"MAP.MAP", false},   {"TARVO.PAL", false},  {"TARVO.IMG", false},
-                                         {"CREDITS.SCR", true}};
+constexpr MemberNeed archiveMembers[] = {
+    {"FONT1.FNT", false},   {"FONT2.FNT", false}, {"FONT3.FNT", false}, {"FONT4.FNT", false}, {"NORMAL.PAL", false},
+    {"DEFAULT.PAL", false}, {"MAP.MAP", false},   {"TARVO.PAL", false}, {"TARVO.IMG", false}, {"CREDITS.SCR", true}};
 
 void addMemberCases(std::vector<Damage>& cases) {
   for (const MemberNeed& m : archiveMembers) {
@@ -160,8 +160,7 @@ void addMemberCases(std::vector<Damage>& cases) {
                      Outcome::stops, message});
     cases.push_back({id + "_empty", "VELLMOR.IDF", entryChange([](Bytes& b, size_t e) { b[e + 18] = b[e + 19] = 0; }),
                      shortSize, message});
-    cases.push_back({id + "_one_byte_short", "VELLMOR.IDF",
-                     entryChange([sizeOf](Bytes& b, size_t e) {
+    cases.push_back({id + "_one_byte_short", "VELLMOR.IDF", entryChange([sizeOf](Bytes& b, size_t e) {
                        const size_t size = sizeOf(b, e) - 1;
                        b[e + 18] = uint8_t(size), b[e + 19] = uint8_t(size >> 8);
                      }),
@@ -169,8 +168,9 @@ void addMemberCases(std::vector<Damage>& cases) {
     cases.push_back({id + "_past_the_end", "VELLMOR.IDF",
                      entryChange([](Bytes& b, size_t e) { put32(b, e + 14, int64_t(b.size())); }), Outcome::stops,
                      message});
-    cases.push_back({id + "_one_byte_over_the_end", "VELLMOR.IDF",
-                     entryChange([sizeOf](Bytes& b, size_t e) { put32(b, e + 14, int64_t(b.size() - sizeOf(b, e) + 1)); }),
+    cases.push_back({id + "_one_byte_over_the_end", "VELLMOR.IDF", entryChange([sizeOf](Bytes& b, size_t e) {
+                       put32(b, e + 14, int64_t(b.size() - sizeOf(b, e) + 1));
+                     }),
                      Outcome::stops, message});
     cases.push_back({id + "_negative", "VELLMOR.IDF", entryChange([](Bytes& b, size_t e) { put32(b, e + 14, -1); }),
                      Outcome::stops, message});

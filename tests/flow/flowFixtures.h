@@ -37,7 +37,6 @@ class StartedGameTest : public HeadlessTest {
     ASSERT_TRUE(headless::loadScript(script, error)) << error;
     headless::setTickLimit(now + last + grace);
   }
-
 };
 
 // The screen as it stood at the given tick, taken by a tick handler (a new

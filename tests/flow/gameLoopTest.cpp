@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "flow/flowFixtures.h"
 #include "flow/gameLoop.h"
 #include "input/sound.h"
-#include "flow/flowFixtures.h"
 #include "world/placement.h"
 #include "world/worldState.h"
 
@@ -97,7 +97,8 @@ TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
   // things meanwhile, so look by place, not by slot).
   int under = 0;
   for (const Item& item : items)
-    if ((item.kind == 13 || item.kind == 21) && item.x == (player.x >> 4) * 16 + 7 && item.y == (player.y >> 4) * 16 + 7)
+    if ((item.kind == 13 || item.kind == 21) && item.x == (player.x >> 4) * 16 + 7 &&
+        item.y == (player.y >> 4) * 16 + 7)
       under |= item.kind == 13 ? 1 : 2;
   EXPECT_EQ(under, 3);
 }

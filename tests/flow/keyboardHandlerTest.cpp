@@ -33,8 +33,8 @@ TEST_F(KeyboardHandlerTest, KeysPostTheirCommands) {
   struct Case {
     uint8_t scan;
     int16_t command;
-  } cases[] = {{59, 1}, {60, 2}, {61, 3}, {62, 4}, {63, 5}, {64, 6}, {25, 6}, {65, 7}, {66, 8},
-               {67, 9}, {68, 10}, {69, 11}, {57, -1}, {46, -2}, {31, -3}, {38, -4}};
+  } cases[] = {{59, 1}, {60, 2}, {61, 3},  {62, 4},  {63, 5},  {64, 6},  {25, 6},  {65, 7},
+               {66, 8}, {67, 9}, {68, 10}, {69, 11}, {57, -1}, {46, -2}, {31, -3}, {38, -4}};
   for (const Case& c : cases) {
     pendingCommand = 0;
     press(c.scan);

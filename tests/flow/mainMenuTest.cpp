@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/mainMenu.h"
 #include "flow/flowFixtures.h"
+#include "flow/mainMenu.h"
 #include "world/random.h"
 #include "world/worldState.h"
 
@@ -24,14 +24,15 @@ class MainMenuTest : public StartedGameTest {
 };
 
 TEST_F(MainMenuTest, QSpaceEscAndTheQuitButtonLeave) {
-  const Events ways[] = {{{10, "tap Q"}}, {{10, "tap q"}}, {{10, "tap Space"}}, {{10, "tap Esc"}},
+  const Events ways[] = {{{10, "tap Q"}},
+                         {{10, "tap q"}},
+                         {{10, "tap Space"}},
+                         {{10, "tap Esc"}},
                          {{10, "mouse 192 160 left"}, {11, "mouse 192 160"}}};
   for (const Events& leave : ways) EXPECT_LE(runMenu(leave), 14u) << leave[0].second;
 }
 
-TEST_F(MainMenuTest, OtherKeysDoNothing) {
-  EXPECT_GE(runMenu({{5, "tap X"}, {8, "tap Enter"}, {12, "tap Q"}}), 12u);
-}
+TEST_F(MainMenuTest, OtherKeysDoNothing) { EXPECT_GE(runMenu({{5, "tap X"}, {8, "tap Enter"}, {12, "tap Q"}}), 12u); }
 
 TEST_F(MainMenuTest, AClickOnAboutOpensItsBox) {
   shootScreenAt(platform::tickCount() + 20);

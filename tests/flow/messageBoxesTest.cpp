@@ -1,14 +1,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "flow/flowFixtures.h"
 #include "flow/heroScreens.h"
-#include "flow/messageBoxes.h"
 #include "flow/keyboardHandler.h"
+#include "flow/messageBoxes.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "render/palettes.h"
-#include "flow/flowFixtures.h"
 #include "ui/uiFixture.h"
 #include "world/placement.h"
 #include "world/random.h"

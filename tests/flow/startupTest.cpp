@@ -2,11 +2,11 @@
 #include <fstream>
 #include <string>
 
-#include "resources/fatalError.h"
 #include "flow/startup.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "resources/fatalError.h"
 #include "support/gameData.h"
 #include "support/headlessTest.h"
 #include "ui/scroller.h"
@@ -125,23 +125,24 @@ TEST_F(StartupTest, NoDisplayEndsWithTheVgaMessage) {
   testData::writeGameFiles();
   headless::setDisplayAvailable(false);
   EXPECT_EQ(run(""), 1);
-  EXPECT_TRUE(consoleEndsWith("Graphics Error #-2: Graphics hardware not detected\n"
-                              "You must have a VGA to run this program\n"));
+  EXPECT_TRUE(
+      consoleEndsWith("Graphics Error #-2: Graphics hardware not detected\n"
+                      "You must have a VGA to run this program\n"));
 }
 
 // Through the logo (a key cuts it short), the menu, a short walk, the quit
 // question, the menu's Quit and the credits: exit 0, the banner last.
 TEST_F(StartupTest, AGameFromStartToQuit) {
   testData::writeGameFiles();
-  const int code = run(
-      "20 tap Space\n"       // cut the logo short
-      "+100 tap S\n"         // Start Game
-      "+20 press Right\n"
-      "+10 release Right\n"
-      "+10 tap Esc\n"        // the quit question
-      "+10 tap Y\n"
-      "+40 tap Q\n"          // quit the menu
-      "+10 tap Enter\n");    // cut the credits short
+  const int code =
+      run("20 tap Space\n"  // cut the logo short
+          "+100 tap S\n"    // Start Game
+          "+20 press Right\n"
+          "+10 release Right\n"
+          "+10 tap Esc\n"  // the quit question
+          "+10 tap Y\n"
+          "+40 tap Q\n"        // quit the menu
+          "+10 tap Enter\n");  // cut the credits short
   EXPECT_EQ(code, 0) << console();
   EXPECT_GT(frameCounter, 30u) << "the game ran";
   EXPECT_GT(player.x, 2136) << "and the hero walked east";
@@ -162,8 +163,10 @@ TEST_F(StartupTest, ClosingTheWindow) {
   } cases[] = {
       {"in the menu", "20 tap Space\n+100 close\n+60 tap Enter\n", true, false},
       {"in play, then yes", toPlay + "+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},
-      {"in play, then no: play goes on", toPlay + "+10 close\n+10 tap N\n+10 tap S\n+10 tap Y\n+10 tap Esc\n+10 tap Y\n"
-                                         "+40 tap Q\n+10 tap Enter\n", true, true},
+      {"in play, then no: play goes on",
+       toPlay + "+10 close\n+10 tap N\n+10 tap S\n+10 tap Y\n+10 tap Esc\n+10 tap Y\n"
+                "+40 tap Q\n+10 tap Enter\n",
+       true, true},
       {"twice", toPlay + "+10 close\n+10 close\n", false, false},
       {"during the save question", toPlay + "+10 tap S\n+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},
       {"in the instructions", toPlay + "+10 tap F4\n+10 close\n+10 tap Y\n+60 tap Enter\n", true, false},

@@ -20,11 +20,16 @@ struct Member {
 };
 
 constexpr Member members[] = {
-    {"FONT1.FNT", fontFileSize},      {"FONT2.FNT", fontFileSize},
-    {"FONT3.FNT", fontFileSize},      {"FONT4.FNT", fontFileSize},
-    {"NORMAL.PAL", 768},              {"DEFAULT.PAL", 768},
-    {"MAP.MAP", sizeof(WorldMap)},    {"TARVO.PAL", 768},
-    {"TARVO.IMG", platform::screenBytes}, {"CREDITS.SCR", sizeof(ScrollerBuffer)},
+    {"FONT1.FNT", fontFileSize},
+    {"FONT2.FNT", fontFileSize},
+    {"FONT3.FNT", fontFileSize},
+    {"FONT4.FNT", fontFileSize},
+    {"NORMAL.PAL", 768},
+    {"DEFAULT.PAL", 768},
+    {"MAP.MAP", sizeof(WorldMap)},
+    {"TARVO.PAL", 768},
+    {"TARVO.IMG", platform::screenBytes},
+    {"CREDITS.SCR", sizeof(ScrollerBuffer)},
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fontSlots[slot] = reinterpret_cast<Font*>(font.data());
 
   const Text low = characters(0, 128), high = characters(128, 128), all = characters(1, 255);
-  const int16_t places[][2] = {{0, 0}, {-4, -4}, {316, 196}, {-300, 100}, {0, 199}, {319, 0}, {160, -15}, {-32768, 32767}};
+  const int16_t places[][2] = {{0, 0},   {-4, -4}, {316, 196}, {-300, 100},
+                               {0, 199}, {319, 0}, {160, -15}, {-32768, 32767}};
   for (const auto& place : places) {
     const int16_t x = place[0], y = place[1];
     drawText(x, y, low, 15, slot);

@@ -45,8 +45,9 @@ inline void makePathsAbsolute(int* argc, char*** argv, const std::filesystem::pa
   static std::vector<std::string> words;
   static std::vector<char*> pointers;
   const std::string base = from.string() + "/";
-  const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir=",
-                                   "-merge_control_file=", "-data_flow_trace=", "-mutation_graph_file="};
+  const char* const pathFlags[] = {
+      "-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir=", "-merge_control_file=",
+      "-data_flow_trace=", "-mutation_graph_file="};
   bool artifactsPlaced = false;
   words.assign(*argv, *argv + *argc);
   for (size_t i = 1; i < words.size(); ++i) {
@@ -76,7 +77,8 @@ inline void makePathsAbsolute(int* argc, char*** argv, const std::filesystem::pa
 // one becomes the current directory for the whole run.
 inline void enterWorkFolder(const char* target, int* argc, char*** argv) {
   makePathsAbsolute(argc, argv, std::filesystem::current_path());
-  std::string pattern = (std::filesystem::temp_directory_path() / ("vellmor-fuzz-" + std::string(target) + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("vellmor-fuzz-" + std::string(target) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) {
     std::perror("mkdtemp");
     std::abort();

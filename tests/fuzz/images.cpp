@@ -14,9 +14,18 @@ namespace {
 void drawEverywhere(const Image* image) {
   const int w = imageWidth(*image), h = imageHeight(*image);
   const int places[][2] = {
-      {0, 0},           {320 - w, 0},         {0, 200 - h},         {320 - w, 200 - h},      // flush in the corners
-      {-w / 2, -h / 2}, {320 - w / 2, -h / 2}, {-w / 2, 200 - h / 2}, {320 - w / 2, 200 - h / 2},  // half off
-      {160 - w / 2, -h + 1}, {160 - w / 2, 199}, {-w + 1, 100 - h / 2}, {319, 100 - h / 2},  // one row or column on
+      {0, 0},
+      {320 - w, 0},
+      {0, 200 - h},
+      {320 - w, 200 - h},  // flush in the corners
+      {-w / 2, -h / 2},
+      {320 - w / 2, -h / 2},
+      {-w / 2, 200 - h / 2},
+      {320 - w / 2, 200 - h / 2},  // half off
+      {160 - w / 2, -h + 1},
+      {160 - w / 2, 199},
+      {-w + 1, 100 - h / 2},
+      {319, 100 - h / 2},  // one row or column on
   };
   for (const auto& place : places) {
     const auto x = int16_t(place[0]), y = int16_t(place[1]);

@@ -19,7 +19,8 @@ struct Key {
   bool grey;
 };
 
-constexpr Key pgDn{81, true}, end{79, true}, up{72, true}, home{71, true}, down{80, true}, pgUp{73, true}, esc{1, false};
+constexpr Key pgDn{81, true}, end{79, true}, up{72, true}, home{71, true}, down{80, true}, pgUp{73, true},
+    esc{1, false};
 constexpr Key keys[] = {pgDn, pgDn, end, up, home, down, pgUp, end, pgDn, esc};
 
 }  // namespace

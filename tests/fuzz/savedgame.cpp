@@ -10,16 +10,16 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "view/playfield.h"
-#include "view/statusPanel.h"
 #include "resources/archive.h"
 #include "ui/fonts.h"
+#include "view/playfield.h"
+#include "view/statusPanel.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/savedGame.h"
-#include "world/worldStep.h"
 #include "world/worldScreens.h"
 #include "world/worldState.h"
+#include "world/worldStep.h"
 
 namespace {
 

@@ -60,8 +60,8 @@ TEST(PresentTest, ScaledPictureKeepsThePaletteColours) {
   std::vector<uint8_t> picture(64000, 1);
   for (int x = 0; x < 320; ++x) picture[x] = 2;  // top row another colour
   uint8_t palette[768] = {};
-  palette[3] = 63;          // 1: red
-  palette[6 + 2] = 63;      // 2: blue
+  palette[3] = 63;      // 1: red
+  palette[6 + 2] = 63;  // 2: blue
   std::vector<uint32_t> out(960 * 720);
   platform::PictureScaler scaler;
   scaler.scale(picture.data(), palette, out.data(), 960, 720);

@@ -11,12 +11,13 @@ class ScriptTest : public HeadlessTest {};
 
 TEST_F(ScriptTest, EventsArriveAtTheirTicks) {
   std::string error;
-  ASSERT_TRUE(headless::loadScript("# start\n"
-                                   "3 tap Enter\n"
-                                   "+2 type Hi\n"
-                                   "10 mouse 100 50 left\n"
-                                   "+1 press Right\n",
-                                   error))
+  ASSERT_TRUE(
+      headless::loadScript("# start\n"
+                           "3 tap Enter\n"
+                           "+2 type Hi\n"
+                           "10 mouse 100 50 left\n"
+                           "+1 press Right\n",
+                           error))
       << error;
   EXPECT_EQ(headless::lastScriptedTick(), 11u);
   headless::advanceTicks(2);
@@ -49,8 +50,7 @@ TEST_F(ScriptTest, MistakesNameTheirLine) {
       {"4 mouse 10 -1\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
       {"4 mouse 10x 5\n", "line 1: mouse needs x from 0 to 319 and y from 0 to 199"},
       {"100000001 tap Enter\n", "line 1: tick 100000001 is beyond the last allowed, 100000000"},
-      {"99999999 tap Enter\n+999999999 tap Enter\n",
-       "line 2: tick 1099999998 is beyond the last allowed, 100000000"},
+      {"99999999 tap Enter\n+999999999 tap Enter\n", "line 2: tick 1099999998 is beyond the last allowed, 100000000"},
       {"100000000 tap Enter\n", "line 1: tick 100000001 is beyond the last allowed, 100000000"},
       {"99999999 type ab\n", "line 1: tick 100000003 is beyond the last allowed, 100000000"},
   };

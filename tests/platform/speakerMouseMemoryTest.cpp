@@ -101,10 +101,10 @@ TEST_F(MouseTest, PointerMasksGiveScreenBlackWhiteAndInverted) {
   std::vector<uint8_t> picture(64000, 0x22);
   platform::drawPointerOver(picture.data());
   const uint8_t* row = &picture[5 * 320 + 10];
-  EXPECT_EQ(row[0], 0);           // black
-  EXPECT_EQ(row[1], 15);          // white
-  EXPECT_EQ(row[2], 0x22 ^ 15);   // inverted
-  EXPECT_EQ(row[3], 0x22);        // the screen shows through
+  EXPECT_EQ(row[0], 0);          // black
+  EXPECT_EQ(row[1], 15);         // white
+  EXPECT_EQ(row[2], 0x22 ^ 15);  // inverted
+  EXPECT_EQ(row[3], 0x22);       // the screen shows through
   EXPECT_EQ(picture[5 * 320 + 9], 0x22);
   EXPECT_EQ(platform::screenSurface()[5 * 320 + 10], 0) << "the pointer never goes into screen memory";
 

@@ -49,7 +49,8 @@ TestImage row(const Bytes& pixels) {
 
 void writeImageFile(const std::vector<Bytes>& records, const Bytes& tail = {}) {
   std::ofstream file("VELLMOR.IMG", std::ios::binary);
-  for (const Bytes& record : records) file.write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+  for (const Bytes& record : records)
+    file.write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
   file.write(reinterpret_cast<const char*>(tail.data()), std::streamsize(tail.size()));
 }
 
@@ -74,7 +75,9 @@ std::vector<Bytes> numberedRecords(int count) {
   return records;
 }
 
-std::vector<Bytes> sameRecords(int count, const TestImage& image) { return std::vector<Bytes>(size_t(count), image.record()); }
+std::vector<Bytes> sameRecords(int count, const TestImage& image) {
+  return std::vector<Bytes>(size_t(count), image.record());
+}
 
 class ImagesTest : public DrawingTest {
  protected:
@@ -105,7 +108,8 @@ TEST_F(ImagesTest, DrawSpriteShiftsDarkensAndSkipsTransparentPixels) {
     std::memset(frameBuffer, bg, frameBufferSize);
     drawSprite(10, 20, row(c.pixels).image(), c.shift, c.dark);
     for (size_t i = 0; i < c.expected.size(); ++i)
-      EXPECT_EQ(pixel(10 + int(i), 20), c.expected[i]) << "shift " << int(c.shift) << " dark " << int(c.dark) << " #" << i;
+      EXPECT_EQ(pixel(10 + int(i), 20), c.expected[i])
+          << "shift " << int(c.shift) << " dark " << int(c.dark) << " #" << i;
     EXPECT_EQ(pixel(10 + int(c.expected.size()), 20), bg);
   }
 }
@@ -201,8 +205,8 @@ TEST_F(ImagesTest, MasksSetAndClearTheDarkBit) {
 // No horizontal cut: what sticks out past a side lands in the next row.
 TEST_F(ImagesTest, ImagesPastASideWrapIntoTheNeighbouringRow) {
   const TestImage image = row({1, 2, 3, 4, 5, 6, 7, 8});
-  for (auto draw : {+[](int16_t x, int16_t y, const Image* i) { drawSprite(x, y, i, 0, 0); },
-                    +[](int16_t x, int16_t y, const Image* i) { putImage(x, y, i); }}) {
+  for (auto draw : {+[](int16_t x, int16_t y, const Image*i) { drawSprite(x, y, i, 0, 0); },
+                    +[](int16_t x, int16_t y, const Image*i) { putImage(x, y, i); }}) {
     clearFrameBuffer();
     draw(316, 5, image.image());
     EXPECT_EQ(pixel(316, 5), 1);
@@ -276,11 +280,11 @@ struct Layout {
   int first, last, loaded;
 };
 constexpr Layout layout[] = {
-    {ImageTable::portraits, 0, 2, 3}, {ImageTable::hero, 0, 41, 42},     {ImageTable::floors, 0, 23, 24},
-    {ImageTable::walls, 0, 31, 20},   {ImageTable::pads, 0, 4, 5},       {ImageTable::gates, 0, 15, 16},
-    {ImageTable::trophy, 0, 0, 1},    {ImageTable::dragon, 0, 15, 14},   {ImageTable::fire, 0, 9, 10},
-    {ImageTable::skeleton, 0, 11, 12}, {ImageTable::bat, 0, 4, 5},       {ImageTable::crawler, 0, 4, 5},
-    {ImageTable::items, 0, 47, 30},   {ImageTable::decor, 0, 15, 14},    {ImageTable::lightMasks, 1, 3, 3},
+    {ImageTable::portraits, 0, 2, 3},  {ImageTable::hero, 0, 41, 42},   {ImageTable::floors, 0, 23, 24},
+    {ImageTable::walls, 0, 31, 20},    {ImageTable::pads, 0, 4, 5},     {ImageTable::gates, 0, 15, 16},
+    {ImageTable::trophy, 0, 0, 1},     {ImageTable::dragon, 0, 15, 14}, {ImageTable::fire, 0, 9, 10},
+    {ImageTable::skeleton, 0, 11, 12}, {ImageTable::bat, 0, 4, 5},      {ImageTable::crawler, 0, 4, 5},
+    {ImageTable::items, 0, 47, 30},    {ImageTable::decor, 0, 15, 14},  {ImageTable::lightMasks, 1, 3, 3},
     {ImageTable::darkMasks, 1, 3, 3},
 };
 
@@ -406,7 +410,8 @@ TEST_F(ImagesTest, FreeingGivesBackEveryBlockAndEmptiesTheSlots) {
   freeAllImages();
   EXPECT_EQ(platform::totalFreeMemory(), before);
   for (const Layout& t : layout)
-    for (int slot = t.first; slot <= t.last; ++slot) EXPECT_EQ(imageAt(t.table, slot), nullptr) << int(t.table) << ":" << slot;
+    for (int slot = t.first; slot <= t.last; ++slot)
+      EXPECT_EQ(imageAt(t.table, slot), nullptr) << int(t.table) << ":" << slot;
   EXPECT_EQ(wallImages[25], nullptr);
 
   std::vector<Bytes> records = sameRecords(20, TestImage(10, 10));

@@ -9,8 +9,8 @@
 #include "render/palettes.h"
 #include "resources/archive.h"
 #include "resources/formatting.h"
-#include "support/headlessTest.h"
 #include "resources/pacing.h"
+#include "support/headlessTest.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void writeArchive(const char* fileName, const std::vector<Member>& members) {
   file[4] = 3;
   std::memcpy(file.data() + 5, "IDF", 3);
   file.insert(file.end(), directory.begin(), directory.end());
-  std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  std::ofstream(fileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 Bytes displayed() { return Bytes(platform::displayPalette(), platform::displayPalette() + 768); }

@@ -101,8 +101,10 @@ TEST_F(ArchiveTest, AMemberOutsideTheFileIsRefused) {
     int64_t position;  // < 0 in the table: keep the member's own
     int size;          // -1: keep the member's own
     uint16_t copied;
-  } cases[] = {{"past the end", 100000, -1, 0},   {"negative", -5, -1, 0},
-               {"at 2^31 - 1", 0x7FFFFFFF, -1, 0}, {"running past the end", -1, 60000, 0}};
+  } cases[] = {{"past the end", 100000, -1, 0},
+               {"negative", -5, -1, 0},
+               {"at 2^31 - 1", 0x7FFFFFFF, -1, 0},
+               {"running past the end", -1, 60000, 0}};
   for (const Case& c : cases) {
     Bytes bytes = testData::archive({{"FIRST", filled(4, 1)}, {"SECOND", filled(4, 2)}});
     const size_t directory = bytes[0] | bytes[1] << 8;

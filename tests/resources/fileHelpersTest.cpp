@@ -13,9 +13,7 @@ namespace {
 
 class FileHelpersTest : public HeadlessTest {
  protected:
-  static void makeFile(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  static void makeFile(const char* name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
   static std::string contents(const char* name) {
     std::ifstream file(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});

@@ -44,17 +44,26 @@ class SdlBackendTest : public ::testing::Test {
 };
 
 // USB usage numbers, as SDL names its keys.
-enum Usage { usageA = 4, usageQ = 20, usageReturn = 40, usageEscape = 41, usageF1 = 58, usageRight = 79,
-             usageUp = 82, usageKeypad8 = 96, usageRightAlt = 230 };
+enum Usage {
+  usageA = 4,
+  usageQ = 20,
+  usageReturn = 40,
+  usageEscape = 41,
+  usageF1 = 58,
+  usageRight = 79,
+  usageUp = 82,
+  usageKeypad8 = 96,
+  usageRightAlt = 230
+};
 
 TEST_F(SdlBackendTest, DesktopKeysBecomePcScanCodes) {
   struct Case {
     int usage;
     uint8_t scan;
     bool grey;
-  } cases[] = {{usageA, 30, false},      {usageQ, 16, false},  {usageReturn, 28, false}, {usageEscape, 1, false},
-               {usageF1, 59, false},     {usageRight, 77, true}, {usageUp, 72, true},    {usageKeypad8, 72, false},
-               {usageRightAlt, 56, true}};
+  } cases[] = {{usageA, 30, false},     {usageQ, 16, false},       {usageReturn, 28, false},
+               {usageEscape, 1, false}, {usageF1, 59, false},      {usageRight, 77, true},
+               {usageUp, 72, true},     {usageKeypad8, 72, false}, {usageRightAlt, 56, true}};
   for (const Case& c : cases) {
     uint8_t scan = 0;
     bool grey = false;

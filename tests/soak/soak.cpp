@@ -95,7 +95,8 @@ void checkFrame() {
   breakOn(!inside && inWorld(tally.heroX, tally.heroY) && stepped && player.solid,
           "the hero walked to " + std::to_string(player.x) + "," + std::to_string(player.y));
   tally.heroX = player.x, tally.heroY = player.y;
-  breakOn(player.heldItem != 0 && !knownItemKind(player.heldItem), "the hero holds kind " + std::to_string(player.heldItem));
+  breakOn(player.heldItem != 0 && !knownItemKind(player.heldItem),
+          "the hero holds kind " + std::to_string(player.heldItem));
   for (int slot = 1; slot < itemSlots; ++slot) {
     const Item& item = items[slot];
     if (item.kind == 0) continue;
@@ -157,9 +158,24 @@ void tap(const char* name, uint32_t tick) {
 const char* playChoice() {
   if (player.dying && dice() % 8 == 0)
     return debugMode ? pick({{"F9", 4}, {"L", 2}, {"Esc", 1}}) : pick({{"L", 4}, {"Backspace", 2}, {"Esc", 1}});
-  return pick({{"walk", 600}, {"stop", 60}, {"Space", 80}, {"C", 15}, {"S", 12}, {"L", 6}, {"P", 6}, {"F1", 4},
-               {"F2", 8}, {"F4", 4}, {"F5", 1}, {"Esc", 6}, {"Q", 2}, {"Backspace", 4}, {"F7", 8}, {"F8", 6},
-               {"F9", 4}, {"F10", 3}});
+  return pick({{"walk", 600},
+               {"stop", 60},
+               {"Space", 80},
+               {"C", 15},
+               {"S", 12},
+               {"L", 6},
+               {"P", 6},
+               {"F1", 4},
+               {"F2", 8},
+               {"F4", 4},
+               {"F5", 1},
+               {"Esc", 6},
+               {"Q", 2},
+               {"Backspace", 4},
+               {"F7", 8},
+               {"F8", 6},
+               {"F9", 4},
+               {"F10", 3}});
 }
 
 void playKey(uint32_t tick) {
@@ -170,8 +186,18 @@ void playKey(uint32_t tick) {
     if (heldDirection) schedule(heldDirection, true, tick);
     heldDirection = nullptr;
     if (chosen == "walk") {
-      heldDirection = pick({{"Up", 1}, {"Down", 1}, {"Left", 1}, {"Right", 1}, {"Home", 1}, {"PgUp", 1},
-                            {"End", 1}, {"PgDn", 1}, {"KP8", 1}, {"KP2", 1}, {"KP4", 1}, {"KP6", 1}});
+      heldDirection = pick({{"Up", 1},
+                            {"Down", 1},
+                            {"Left", 1},
+                            {"Right", 1},
+                            {"Home", 1},
+                            {"PgUp", 1},
+                            {"End", 1},
+                            {"PgDn", 1},
+                            {"KP8", 1},
+                            {"KP2", 1},
+                            {"KP4", 1},
+                            {"KP6", 1}});
       schedule(heldDirection, false, tick);
     }
     return;
@@ -268,11 +294,12 @@ int main(int argc, char** argv) {
   std::printf("soak: seed %u, %llu frames in %.1f s (%.0f frames/s), %llu ticks, %llu keys, %llu program runs\n",
               settings.seed, (unsigned long long)tally.frames, seconds, double(tally.frames) / seconds,
               (unsigned long long)ticks, (unsigned long long)tally.keys, (unsigned long long)tally.runs);
-  std::printf("soak: %llu frames in debug mode, %llu with the hero dead, %llu unpaced; %llu saves and %llu loads "
-              "asked; longest time out of play %llu ticks\n",
-              (unsigned long long)tally.debugFrames, (unsigned long long)tally.deadFrames,
-              (unsigned long long)tally.unpacedFrames, (unsigned long long)tally.saveKeys,
-              (unsigned long long)tally.loadKeys, (unsigned long long)tally.longestWithoutFrames);
+  std::printf(
+      "soak: %llu frames in debug mode, %llu with the hero dead, %llu unpaced; %llu saves and %llu loads "
+      "asked; longest time out of play %llu ticks\n",
+      (unsigned long long)tally.debugFrames, (unsigned long long)tally.deadFrames,
+      (unsigned long long)tally.unpacedFrames, (unsigned long long)tally.saveKeys, (unsigned long long)tally.loadKeys,
+      (unsigned long long)tally.longestWithoutFrames);
   if (!tally.broken.empty()) {
     std::printf("soak: FAILED at %s\n", tally.broken.c_str());
     return 1;

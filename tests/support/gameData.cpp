@@ -25,9 +25,9 @@ struct TableShape {
   int count, width, height;
 };
 constexpr TableShape shapes[] = {
-    {3, 40, 40},  {42, 15, 22}, {24, 16, 16}, {20, 16, 36}, {5, 22, 24}, {16, 32, 24}, {1, 8, 9},   {14, 64, 66},
-    {10, 16, 21}, {12, 16, 21}, {5, 16, 21},  {5, 16, 21},  {30, 11, 12}, {14, 14, 22}, {1, 22, 22}, {1, 42, 42},
-    {1, 64, 64},  {1, 22, 22},  {1, 42, 42},  {1, 64, 64},
+    {3, 40, 40},  {42, 15, 22}, {24, 16, 16}, {20, 16, 36}, {5, 22, 24}, {16, 32, 24}, {1, 8, 9},
+    {14, 64, 66}, {10, 16, 21}, {12, 16, 21}, {5, 16, 21},  {5, 16, 21}, {30, 11, 12}, {14, 14, 22},
+    {1, 22, 22},  {1, 42, 42},  {1, 64, 64},  {1, 22, 22},  {1, 42, 42}, {1, 64, 64},
 };
 
 // A block of its own colour with a dark edge and a transparent corner, so a
@@ -56,7 +56,8 @@ Bytes archive(const std::vector<Member>& members) {
     b.insert(b.end(), m.second.begin(), m.second.end());
   }
   const int32_t directory = int32_t(b.size());
-  b[0] = uint8_t(directory), b[1] = uint8_t(directory >> 8), b[2] = uint8_t(directory >> 16), b[3] = uint8_t(directory >> 24);
+  b[0] = uint8_t(directory), b[1] = uint8_t(directory >> 8), b[2] = uint8_t(directory >> 16),
+  b[3] = uint8_t(directory >> 24);
   put16(b, int(members.size()));
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& name = members[i].first;
@@ -121,10 +122,9 @@ Bytes credits(uint16_t endPosition) {
 std::vector<Member> gameMembers() {
   Bytes logo(64000);
   for (size_t i = 0; i < logo.size(); ++i) logo[i] = uint8_t(i % 320 / 20 + 16);
-  return {{"FONT1.FNT", font(5, 8)},   {"FONT2.FNT", font(5, 6)},    {"FONT3.FNT", font(6, 8)},
-          {"FONT4.FNT", font(9, 12)},  {"NORMAL.PAL", palette()},    {"DEFAULT.PAL", palette()},
-          {"MAP.MAP", worldMap()},     {"TARVO.PAL", palette()},     {"TARVO.IMG", logo},
-          {"CREDITS.SCR", credits(40)}};
+  return {{"FONT1.FNT", font(5, 8)}, {"FONT2.FNT", font(5, 6)},   {"FONT3.FNT", font(6, 8)}, {"FONT4.FNT", font(9, 12)},
+          {"NORMAL.PAL", palette()}, {"DEFAULT.PAL", palette()},  {"MAP.MAP", worldMap()},   {"TARVO.PAL", palette()},
+          {"TARVO.IMG", logo},       {"CREDITS.SCR", credits(40)}};
 }
 
 // A round mask: `inside` within the circle, `outside` beyond it.
@@ -147,7 +147,7 @@ Bytes images(int records) {
   for (const TableShape& shape : shapes)
     for (int i = 0; i < shape.count && n < records; ++i, ++n) {
       const bool lightMask = n >= 201 && n < 204, darkMask = n >= 204;
-      const Bytes one = lightMask ? mask(shape.width, 127, 255)
+      const Bytes one = lightMask  ? mask(shape.width, 127, 255)
                         : darkMask ? mask(shape.width, 128, 0)
                                    : image(shape.width, shape.height, n);
       put16(b, int(one.size()));
@@ -157,7 +157,8 @@ Bytes images(int records) {
 }
 
 void writeFile(const char* name, const Bytes& bytes) {
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void writeGameFiles() {

@@ -19,8 +19,8 @@ Bytes archive(const std::vector<Member>& members);
 std::vector<Member> gameMembers();
 
 Bytes font(int width, int height);
-Bytes palette();          // the toolkit colours, grey ramps, and a darker upper half
-Bytes worldMap();         // lit floor, water round the edge
+Bytes palette();   // the toolkit colours, grey ramps, and a darker upper half
+Bytes worldMap();  // lit floor, water round the edge
 Bytes credits(uint16_t endPosition);
 
 // VELLMOR.IMG with the first `records` of the 207 images: each a small

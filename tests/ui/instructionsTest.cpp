@@ -34,8 +34,8 @@ class InstructionsTest : public UiTest {
   }
 };
 
-constexpr std::pair<uint8_t, bool> end{79, true}, down{80, true}, pageDown{81, true}, up{72, true},
-    home{71, true}, pageUp{73, true};
+constexpr std::pair<uint8_t, bool> end{79, true}, down{80, true}, pageDown{81, true}, up{72, true}, home{71, true},
+    pageUp{73, true};
 
 TEST_F(InstructionsTest, AShortTextNeverScrolls) {
   writeLines(10);
@@ -59,8 +59,8 @@ TEST_F(InstructionsTest, PagingMovesByEighteenAndClamps) {
     std::initializer_list<std::pair<uint8_t, bool>> keys;
     int top;
   } cases[] = {
-      {{pageDown}, 18}, {{pageDown, pageDown, up}, 35}, {{end, down}, 82}, {{end, pageUp}, 64},
-      {{pageDown, home}, 0}, {{up}, 0},
+      {{pageDown}, 18},    {{pageDown, pageDown, up}, 35}, {{end, down}, 82},
+      {{end, pageUp}, 64}, {{pageDown, home}, 0},          {{up}, 0},
   };
   for (const Case& c : cases) {
     press(c.keys);
@@ -70,8 +70,8 @@ TEST_F(InstructionsTest, PagingMovesByEighteenAndClamps) {
 }
 
 TEST_F(InstructionsTest, LinesAreCutAtSixtyAndTheTextEndsAtCtrlZ) {
-  std::ofstream("VELLMOR.TXT", std::ios::binary)
-      << std::string(75, 'y') << "\r\nab\rcd\r\n\x1a" << "after\r\n";
+  std::ofstream("VELLMOR.TXT", std::ios::binary) << std::string(75, 'y') << "\r\nab\rcd\r\n\x1a"
+                                                 << "after\r\n";
   press({});
   showInstructions();
   EXPECT_EQ(lettersInRow(0), 60);

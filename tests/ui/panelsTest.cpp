@@ -61,8 +61,8 @@ TEST_F(PanelsTest, TheHotKeysFirstOccurrenceIsHighlighted) {
     uint8_t hotKey;
     std::vector<int> cells;
   } cases[] = {
-      {"Hell NO!", 'N', {5}}, {"Hell NO!", 'n', {5}}, {"Yeah, OK", 'Y', {0}},
-      {"Thanks Dovel!", 13, {}}, {"aXa", 'A', {0}}, {"banana", 'N', {2}},
+      {"Hell NO!", 'N', {5}},    {"Hell NO!", 'n', {5}}, {"Yeah, OK", 'Y', {0}},
+      {"Thanks Dovel!", 13, {}}, {"aXa", 'A', {0}},      {"banana", 'N', {2}},
   };
   for (const Case& c : cases) {
     std::memset(screen, 0, 64000);

@@ -57,7 +57,9 @@ class ScrollerTest : public HeadlessTest {
     }
     return row;
   }
-  static Bytes screenRow(const Bytes& picture, int y) { return Bytes(picture.begin() + y * 320, picture.begin() + y * 320 + 320); }
+  static Bytes screenRow(const Bytes& picture, int y) {
+    return Bytes(picture.begin() + y * 320, picture.begin() + y * 320 + 320);
+  }
   static Bytes screenNow() { return Bytes(screen, screen + 64000); }
 
   struct Frame {
@@ -138,7 +140,8 @@ TEST_F(ScrollerTest, SpeedFollowsTheDivisorAndTheEnd) {
   for (const Case& c : cases) {
     const uint32_t start = ticks();
     frames().clear();
-    runScroller(0, c.end, c.divisor, [] { frames().push_back({}); }, c.retrace);
+    runScroller(
+        0, c.end, c.divisor, [] { frames().push_back({}); }, c.retrace);
     EXPECT_EQ(ticks() - start, c.ticks) << c.what;
     if (c.frames >= 0) {
       EXPECT_EQ(int(frames().size()), c.frames) << c.what;
@@ -150,23 +153,28 @@ TEST_F(ScrollerTest, SpeedFollowsTheDivisorAndTheEnd) {
 }
 
 TEST_F(ScrollerTest, FifteenTicksMoveThePositionFifteenAndThePictureTen) {
-  runScroller(0, 260, 1, [] {
-    recordFrame();
-    if (frames().size() == 30) headless::advanceTicks(14);
-  }, false);
+  runScroller(
+      0, 260, 1,
+      [] {
+        recordFrame();
+        if (frames().size() == 30) headless::advanceTicks(14);
+      },
+      false);
   // Frame 30 ends 15 ticks after it began; frame 31 then draws from the new
   // position, the picture above the band moved by 10.
   const Frame &slow = frames()[29], &afterJump = frames()[30], &next = frames()[31];
   EXPECT_EQ(afterJump.tick - slow.tick, 15u);
   EXPECT_EQ(afterJump.position - slow.position, 15);
   for (int y = 0; y < 184; ++y) ASSERT_EQ(screenRow(next.picture, y), screenRow(afterJump.picture, y + 10)) << y;
-  for (int y = 184; y < 200; ++y) EXPECT_EQ(screenRow(next.picture, y), textRow(afterJump.position + uint32_t(y - 184))) << y;
+  for (int y = 184; y < 200; ++y)
+    EXPECT_EQ(screenRow(next.picture, y), textRow(afterJump.position + uint32_t(y - 184))) << y;
   EXPECT_EQ(next.position - afterJump.position, 1);
 }
 
 TEST_F(ScrollerTest, AKeyEndsTheCreditsAndStaysInTheQueue) {
   headless::scheduleKey(30, 30, false, false);
-  runScroller(0, int16_t(scrollerEndPosition()), 1, [] { frames().push_back({}); }, false);
+  runScroller(
+      0, int16_t(scrollerEndPosition()), 1, [] { frames().push_back({}); }, false);
   EXPECT_EQ(ticks(), 30u);
   EXPECT_EQ(frames().size(), 29u) << "no per-frame call once a key waits";
   ASSERT_TRUE(platform::keyWaiting());
@@ -190,7 +198,8 @@ TEST_F(ScrollerTest, TheBandShowsOnlyTheTextRowsTheBlockHolds) {
     runScroller(c.start, int16_t(drawn + 1), 1, nullptr, false);
     const Bytes picture = screenNow();
     for (int y = 0; y < 183; ++y) ASSERT_EQ(screenRow(picture, y), Bytes(320, 0)) << c.what << " row " << y;
-    for (int r = 0; r < 16; ++r) EXPECT_EQ(screenRow(picture, 184 + r), textRow(uint32_t(drawn) + uint32_t(r))) << c.what << " row " << r;
+    for (int r = 0; r < 16; ++r)
+      EXPECT_EQ(screenRow(picture, 184 + r), textRow(uint32_t(drawn) + uint32_t(r))) << c.what << " row " << r;
   }
   EXPECT_EQ(textRow(16576), textRow(12 * 16));
   EXPECT_EQ(textRow(511 * 16), textRow(0)) << "past the block looks like a blank row";

@@ -9,11 +9,11 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
+#include "support/drawingTest.h"
+#include "support/gameData.h"
+#include "ui/fonts.h"
 #include "view/playfield.h"
 #include "view/statusPanel.h"
-#include "support/gameData.h"
-#include "support/drawingTest.h"
-#include "ui/fonts.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldState.h"
@@ -66,7 +66,8 @@ class PlayfieldTest : public DrawingTest {
     mix(screen, 64000);
     mix(platform::displayPalette(), 768);
     if (hash == expected) return;
-    const std::string path = (std::filesystem::temp_directory_path() / (std::string("vellmor-") + name + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::string("vellmor-") + name + ".png")).string();
     platform::writeIndexedPng(path.c_str(), screen, 320, 200, platform::displayPalette());
     ADD_FAILURE() << "picture " << name << " has changed (checksum " << hash << "); see " << path;
   }

@@ -9,7 +9,8 @@ TEST_F(HeroTest, StepsFollowTheFacingMaskedToEightDirections) {
   struct Case {
     uint8_t facing;
     int dx, dy;
-  } cases[] = {{0, 0, -5}, {1, 4, -3}, {2, 5, 0}, {3, 4, 3}, {4, 0, 5}, {5, -4, 3}, {6, -5, 0}, {7, -4, -3}, {9, 4, -3}};
+  } cases[] = {{0, 0, -5}, {1, 4, -3}, {2, 5, 0},   {3, 4, 3}, {4, 0, 5},
+               {5, -4, 3}, {6, -5, 0}, {7, -4, -3}, {9, 4, -3}};
   for (const Case& c : cases) {
     player.x = 1000;
     player.y = 1000;

@@ -188,7 +188,7 @@ TEST_F(MonstersTest, BatsTakeTheLooseItemInTheLowestSlot) {
   Monster& m = placeMonster(1, bat, 1000, 1000);  // in the hero's room
   m.carriedItem = flameproofKind;
   m.moving = 1;
-  placeItem(3, 18, 999, 999);                   // not loose
+  placeItem(3, 18, 999, 999);  // not loose
   placeItem(5, 22, 1001, 1001).loose = 1;
   placeItem(7, 23, 1002, 1002).loose = 1;
   script({{80, 1}, {300, 1}, {500, 1}});
@@ -281,8 +281,11 @@ TEST_F(MonstersTest, WalkersStrikeOnTouchInTheHerosRoom) {
     bool struck;
     uint8_t deathFrame;
   } cases[] = {
-      {fire, 0, 1000, true, 20},          {skeleton, 0, 1000, true, 0},   {crawler, 0, 1000, true, 0},
-      {skeleton, wardKind, 1000, false, 0}, {fire, flameproofKind, 1000, true, 20},
+      {fire, 0, 1000, true, 20},
+      {skeleton, 0, 1000, true, 0},
+      {crawler, 0, 1000, true, 0},
+      {skeleton, wardKind, 1000, false, 0},
+      {fire, flameproofKind, 1000, true, 20},
       {crawler, 0, 1150, false, 0},  // across the room edge at 1152
   };
   for (const Case& c : cases) {

@@ -31,13 +31,13 @@ TEST_F(MovementTest, WallsStopTheBodyAtTheEdgeOfItsOldTile) {
     Move move;
     int16_t x, y;
   } cases[] = {
-      {{100, 50, 105, 50}, 105, 50},  // probe column (105 + 4) >> 4 = 6: free
-      {{104, 50, 109, 50}, 107, 50},  // probe column 7: stopped at 96 + 15 - 4
-      {{110, 50, 115, 50}, 107, 50},  // already past the stop: pulled back
-      {{140, 50, 135, 50}, 135, 50},  // moving left, probe (135 - 4) >> 4 = 8: free
-      {{134, 50, 129, 50}, 132, 50},  // probe column 7: stopped at 128 + 4
-      {{50, 180, 50, 185}, 50, 185},  // down, probe row (185 + 4) >> 4 = 11: free
-      {{50, 185, 50, 190}, 50, 187},  // probe row 12: stopped at 176 + 15 - 4
+      {{100, 50, 105, 50}, 105, 50},     // probe column (105 + 4) >> 4 = 6: free
+      {{104, 50, 109, 50}, 107, 50},     // probe column 7: stopped at 96 + 15 - 4
+      {{110, 50, 115, 50}, 107, 50},     // already past the stop: pulled back
+      {{140, 50, 135, 50}, 135, 50},     // moving left, probe (135 - 4) >> 4 = 8: free
+      {{134, 50, 129, 50}, 132, 50},     // probe column 7: stopped at 128 + 4
+      {{50, 180, 50, 185}, 50, 185},     // down, probe row (185 + 4) >> 4 = 11: free
+      {{50, 185, 50, 190}, 50, 187},     // probe row 12: stopped at 176 + 15 - 4
       {{104, 185, 109, 190}, 107, 187},  // a diagonal stopped on both axes
   };
   for (const Case& c : cases) {
@@ -106,8 +106,8 @@ TEST_F(MovementTest, LightsAreTakenOnlyToRaiseTheLight) {
     int8_t lightBefore, lightAfter;
     bool taken;
   } cases[] = {
-      {15, 0, 2, true}, {15, 1, 2, true}, {15, 2, 2, false}, {15, 3, 3, false}, {15, -2, 2, true},
-      {17, 0, 1, true}, {17, 1, 1, false}, {17, -3, 1, true},
+      {15, 0, 2, true},  {15, 1, 2, true}, {15, 2, 2, false}, {15, 3, 3, false},
+      {15, -2, 2, true}, {17, 0, 1, true}, {17, 1, 1, false}, {17, -3, 1, true},
   };
   for (const Case& c : cases) {
     player.light = c.lightBefore;

@@ -25,12 +25,12 @@ TEST_F(PlacementTest, NewGameFillsSlotsInTableOrder) {
     int16_t kind, tileX, tileY, colourShift;
     uint8_t respawns;
   } monsterCases[] = {
-      {1, bat, 133, 163, 0, 0},       {2, bat, 133, 183, 0, 0},        {3, dragon, 0, 0, -8, 0},
-      {11, dragon, 143, 0, -16, 0},   {12, dragon, 143, 191, 56, 0},   {13, fire, 149, 172, 0, 1},
-      {24, fire, 24, 7, 0, 0},        {32, skeleton, 110, 29, 0, 1},   {35, skeleton, 45, 184, 0, 0},
-      {36, crawler, 129, 17, 0, 1},   {43, crawler, 120, 57, 0, 0},    {44, skeleton, 109, 49, 0, 0},
-      {53, skeleton, 109, 58, 0, 0},  {54, fire, 93, 49, 0, 0},        {63, fire, 93, 58, 0, 0},
-      {64, crawler, 98, 186, 0, 0},   {83, skeleton, 123, 98, 0, 0},
+      {1, bat, 133, 163, 0, 0},      {2, bat, 133, 183, 0, 0},      {3, dragon, 0, 0, -8, 0},
+      {11, dragon, 143, 0, -16, 0},  {12, dragon, 143, 191, 56, 0}, {13, fire, 149, 172, 0, 1},
+      {24, fire, 24, 7, 0, 0},       {32, skeleton, 110, 29, 0, 1}, {35, skeleton, 45, 184, 0, 0},
+      {36, crawler, 129, 17, 0, 1},  {43, crawler, 120, 57, 0, 0},  {44, skeleton, 109, 49, 0, 0},
+      {53, skeleton, 109, 58, 0, 0}, {54, fire, 93, 49, 0, 0},      {63, fire, 93, 58, 0, 0},
+      {64, crawler, 98, 186, 0, 0},  {83, skeleton, 123, 98, 0, 0},
   };
   for (const MonsterCase& c : monsterCases) {
     const Monster& m = monsters[c.slot];

@@ -6,8 +6,8 @@
 #include "support/headlessTest.h"
 #include "world/placement.h"
 #include "world/savedGame.h"
-#include "world/worldStep.h"
 #include "world/worldFixture.h"
+#include "world/worldStep.h"
 
 namespace {
 

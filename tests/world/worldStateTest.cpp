@@ -22,9 +22,9 @@ TEST_F(WorldStateTest, TileSetsTestTheWholeByteAndClassesTheLowFourBits) {
     bool blocking, walkable, dark;
     uint8_t tileClass;
   } cases[] = {
-      {0, false, true, true, 0},    {1, true, false, true, 1},     {2, false, true, false, 2},
-      {5, true, false, true, 5},    {8, false, true, false, 8},    {9, true, false, false, 9},
-      {12, false, true, false, 12}, {15, true, false, false, 15},  {23, false, false, false, 7},
+      {0, false, true, true, 0},      {1, true, false, true, 1},    {2, false, true, false, 2},
+      {5, true, false, true, 5},      {8, false, true, false, 8},   {9, true, false, false, 9},
+      {12, false, true, false, 12},   {15, true, false, false, 15}, {23, false, false, false, 7},
       {255, false, false, false, 15},
   };
   for (const Case& c : cases) {

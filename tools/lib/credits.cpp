@@ -56,10 +56,8 @@ void paintFont(const FontSource& font, const Shading& shading, Bytes& credits) {
     for (int y = 0; y < glyphHeight; ++y)
       for (int x = 0; x < glyphWidth; ++x) {
         int colour = shading.background;
-        if (glyphPixel(font, base, x, y))
-          colour = rows[size_t(y)];
-        else if (glyphPixel(font, base, x - 1, y - 1))
-          colour = shading.shadow;
+        if (glyphPixel(font, base, x, y)) colour = rows[size_t(y)];
+        else if (glyphPixel(font, base, x - 1, y - 1)) colour = shading.shadow;
         credits[creditsGlyphOffset(code) + size_t(y * glyphWidth + x)] = uint8_t(colour);
       }
   }

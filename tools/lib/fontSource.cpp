@@ -5,8 +5,7 @@
 namespace {
 
 bool parseHeader(const SourceFile& file, size_t& i, const char* key, long max, long& value, std::string& error) {
-  for (; i < file.lines.size() && isBlankOrComment(file.lines[i]); ++i) {
-  }
+  for (; i < file.lines.size() && isBlankOrComment(file.lines[i]); ++i) {}
   const std::vector<std::string> words = i < file.lines.size() ? wordsOf(file.lines[i]) : std::vector<std::string>{};
   if (words.size() != 2 || words[0] != key)
     return refuse(error, file, std::min(i, file.lines.empty() ? 0 : file.lines.size() - 1),
@@ -30,10 +29,8 @@ bool parseGlyphRows(const SourceFile& file, size_t& i, int code, FontSource& fon
                     "glyph row is " + std::to_string(row.size()) + " wide, not " + std::to_string(columns));
     uint8_t bits = 0;
     for (int c = 0; c < columns; ++c) {
-      if (row[size_t(c)] == '#')
-        bits = uint8_t(bits | 0x80 >> c);
-      else if (row[size_t(c)] != '.')
-        return refuse(error, file, i, "a glyph row holds only '#' and '.'");
+      if (row[size_t(c)] == '#') bits = uint8_t(bits | 0x80 >> c);
+      else if (row[size_t(c)] != '.') return refuse(error, file, i, "a glyph row holds only '#' and '.'");
     }
     font.glyphs[size_t(code)][size_t(r)] = bits;
   }

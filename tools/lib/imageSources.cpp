@@ -5,13 +5,20 @@
 #include "platform/display.h"
 
 const ImageTableSource imageTableSources[imageTableSourceCount] = {
-    {"portraits", ImageTable::portraits, PixelRule::any},   {"hero", ImageTable::hero, PixelRule::sprite},
-    {"floors", ImageTable::floors, PixelRule::sprite},      {"walls", ImageTable::walls, PixelRule::sprite},
-    {"pads", ImageTable::pads, PixelRule::sprite},          {"gates", ImageTable::gates, PixelRule::sprite},
-    {"trophy", ImageTable::trophy, PixelRule::any},         {"dragon", ImageTable::dragon, PixelRule::sprite},
-    {"fire", ImageTable::fire, PixelRule::sprite},          {"skeleton", ImageTable::skeleton, PixelRule::sprite},
-    {"bat", ImageTable::bat, PixelRule::sprite},            {"crawler", ImageTable::crawler, PixelRule::sprite},
-    {"items", ImageTable::items, PixelRule::sprite},        {"decor", ImageTable::decor, PixelRule::sprite},
+    {"portraits", ImageTable::portraits, PixelRule::any},
+    {"hero", ImageTable::hero, PixelRule::sprite},
+    {"floors", ImageTable::floors, PixelRule::sprite},
+    {"walls", ImageTable::walls, PixelRule::sprite},
+    {"pads", ImageTable::pads, PixelRule::sprite},
+    {"gates", ImageTable::gates, PixelRule::sprite},
+    {"trophy", ImageTable::trophy, PixelRule::any},
+    {"dragon", ImageTable::dragon, PixelRule::sprite},
+    {"fire", ImageTable::fire, PixelRule::sprite},
+    {"skeleton", ImageTable::skeleton, PixelRule::sprite},
+    {"bat", ImageTable::bat, PixelRule::sprite},
+    {"crawler", ImageTable::crawler, PixelRule::sprite},
+    {"items", ImageTable::items, PixelRule::sprite},
+    {"decor", ImageTable::decor, PixelRule::sprite},
     {"lightMasks", ImageTable::lightMasks, PixelRule::lightMask},
     {"darkMasks", ImageTable::darkMasks, PixelRule::darkMask},
 };
@@ -23,28 +30,20 @@ constexpr long maxImageBytes = 65535;  // the length word
 
 bool pixelAllowed(PixelRule rule, int value) {
   switch (rule) {
-    case PixelRule::any:
-      return true;
-    case PixelRule::sprite:
-      return value < 128;
-    case PixelRule::lightMask:
-      return value == 127 || value == 255;
-    case PixelRule::darkMask:
-      return value == 0 || value == 128;
+    case PixelRule::any: return true;
+    case PixelRule::sprite: return value < 128;
+    case PixelRule::lightMask: return value == 127 || value == 255;
+    case PixelRule::darkMask: return value == 0 || value == 128;
   }
   return false;
 }
 
 std::string ruleText(PixelRule rule) {
   switch (rule) {
-    case PixelRule::sprite:
-      return "sprites use 0..127 (128..255 are transparent in them)";
-    case PixelRule::lightMask:
-      return "a light mask holds only 127 (lit) and 255 (unchanged)";
-    case PixelRule::darkMask:
-      return "a dark mask holds only 128 (dark) and 0 (unchanged)";
-    default:
-      return "";
+    case PixelRule::sprite: return "sprites use 0..127 (128..255 are transparent in them)";
+    case PixelRule::lightMask: return "a light mask holds only 127 (lit) and 255 (unchanged)";
+    case PixelRule::darkMask: return "a dark mask holds only 128 (dark) and 0 (unchanged)";
+    default: return "";
   }
 }
 

@@ -93,10 +93,8 @@ void paintHills(Canvas& canvas, const Description& d) {
     const double far = 176 - 10 * std::sin(x / 37.0 + phase) - 5 * std::sin(x / 13.0 + 2 * phase);
     const double near = 189 - 6 * std::sin(x / 29.0 + 3 * phase) - 3 * std::sin(x / 7.0 + phase);
     for (int y = 0; y < logoHeight; ++y) {
-      if (y >= near)
-        canvas.at(x, y) = uint8_t(hillNear);
-      else if (y >= far)
-        canvas.at(x, y) = uint8_t(hillFar);
+      if (y >= near) canvas.at(x, y) = uint8_t(hillNear);
+      else if (y >= far) canvas.at(x, y) = uint8_t(hillFar);
     }
   }
 }
@@ -156,8 +154,7 @@ void paintText(Canvas& canvas, const FontSource& font, const std::string& text, 
       bool edge = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) edge = edge || inked(x + dx, y + dy);
-      if (edge)
-        canvas.at(x, y) = uint8_t(outline);
+      if (edge) canvas.at(x, y) = uint8_t(outline);
       else if (shadow && (inked(x - 3, y - 3) || inked(x - 2, y - 2)))
         canvas.at(x, y) = uint8_t(std::max(skyFirst, canvas.at(x, y) - 14));
     }

@@ -32,10 +32,8 @@ bool hidesRowAbove(uint8_t t) {
 
 void checkHero(Problems& problems) {
   const Tile start = tileUnder(player.x, player.y);
-  if (blocks(start))
-    problems.push_back({start, "the hero starts on a blocking tile"});
-  else if (!bodyLeavesTile(player.x, player.y))
-    problems.push_back({start, "the hero starts shut in his tile"});
+  if (blocks(start)) problems.push_back({start, "the hero starts on a blocking tile"});
+  else if (!bodyLeavesTile(player.x, player.y)) problems.push_back({start, "the hero starts shut in his tile"});
   else if (hidesRowAbove(tile({start.x, start.y + 1})))
     problems.push_back({start, "the hero starts hidden behind the wall south of him"});
 }
@@ -71,10 +69,8 @@ void checkMonsters(Problems& problems, MapFigures& figures) {
     ++figures.monstersChecked;
     const Tile t = tileUnder(m.x, m.y);
     const std::string who = "monster kind " + std::to_string(m.kind);
-    if (blocks(t))
-      problems.push_back({t, who + " stands on a blocking tile"});
-    else if (!bodyLeavesTile(m.x, m.y))
-      problems.push_back({t, who + " cannot walk out of its tile"});
+    if (blocks(t)) problems.push_back({t, who + " stands on a blocking tile"});
+    else if (!bodyLeavesTile(m.x, m.y)) problems.push_back({t, who + " cannot walk out of its tile"});
   }
 }
 
@@ -163,10 +159,8 @@ void checkTeleports(const WorldGraph& graph, Problems& problems) {
   const Walk all = walk(graph, graph.start, ~0u);
   for (const Teleport& tp : graph.teleports) {
     if (!all.reaches(tp.pad)) problems.push_back({tp.pad, "a teleporter pad cannot be reached"});
-    if (blocks(tp.arrival))
-      problems.push_back({tp.arrival, "a teleporter arrives on a blocking tile"});
-    else if (!all.reaches(tp.arrival))
-      problems.push_back({tp.arrival, "a teleporter's arrival cannot be reached"});
+    if (blocks(tp.arrival)) problems.push_back({tp.arrival, "a teleporter arrives on a blocking tile"});
+    else if (!all.reaches(tp.arrival)) problems.push_back({tp.arrival, "a teleporter's arrival cannot be reached"});
   }
 }
 

@@ -91,10 +91,8 @@ RouteLeg legAlong(const WorldGraph& graph, const Walk& w, const std::vector<Tile
   for (size_t i = 0; i < path.size(); ++i) {
     const Tile t = path[i];
     if (i > 0) {
-      if (w.teleported[size_t(indexOf(t))])
-        ++leg.teleports;
-      else
-        ++leg.tiles;
+      if (w.teleported[size_t(indexOf(t))]) ++leg.teleports;
+      else ++leg.tiles;
       if (!(roomOfTile(t) == roomOfTile(path[i - 1]))) ++leg.roomsCrossed;
     }
     for (const KeyItem& k : keys)

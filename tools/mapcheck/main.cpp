@@ -64,10 +64,8 @@ bool report(const Solution& s, bool full) {
     std::printf("  %s does not matter: nothing lies behind it\n", gateName(g.slot).c_str());
     good = false;
   }
-  if (!s.won)
-    std::printf("the game cannot be won: %s\n", s.failure.c_str());
-  else if (full)
-    printRoute(s);
+  if (!s.won) std::printf("the game cannot be won: %s\n", s.failure.c_str());
+  else if (full) printRoute(s);
   return good;
 }
 

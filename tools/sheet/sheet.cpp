@@ -72,12 +72,8 @@ struct Cell {
 void drawCell(const Cell& cell, int x, int y) {
   const int w = imageWidth(*cell.image), h = imageHeight(*cell.image);
   switch (cell.rule) {
-    case PixelRule::sprite:
-      drawSprite(int16_t(x), int16_t(y), cell.image, cell.shift, cell.dark);
-      break;
-    case PixelRule::any:
-      putImageShifted(int16_t(x), int16_t(y), cell.image, cell.shift);
-      break;
+    case PixelRule::sprite: drawSprite(int16_t(x), int16_t(y), cell.image, cell.shift, cell.dark); break;
+    case PixelRule::any: putImageShifted(int16_t(x), int16_t(y), cell.image, cell.shift); break;
     case PixelRule::lightMask:  // over dark stone, as the circle lights a dark room
       fillRect(int16_t(x), int16_t(y), int16_t(x + w - 1), int16_t(y + h - 1), 20 | 128);
       andImage(int16_t(x), int16_t(y), cell.image);

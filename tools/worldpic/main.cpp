@@ -17,9 +17,9 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
-#include "view/playfield.h"
 #include "resources/archive.h"
 #include "ui/fonts.h"
+#include "view/playfield.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldState.h"
@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: vellmor-worldpic <data dir> <world.png> [<overview.png>]\n"
-                         "       vellmor-worldpic <data dir> --room <x> <y> <room.png>\n");
+    std::fprintf(stderr,
+                 "usage: vellmor-worldpic <data dir> <world.png> [<overview.png>]\n"
+                 "       vellmor-worldpic <data dir> --room <x> <y> <room.png>\n");
     return 2;
   }
   const std::string worldPath = absolute(argv[2]), overviewPath = argc == 4 ? absolute(argv[3]) : "";

@@ -93,7 +93,7 @@ void sleepUntil(uint64_t cycles, bool) {
 
 void speakerChanged(uint16_t hertz) { state.speaker.push_back({currentTick(), hertz}); }
 
-const platform::Backend backend{"headless", openDisplay, closeDisplay, clockNow, pollEvents,
+const platform::Backend backend{"headless", openDisplay,   closeDisplay,   clockNow, pollEvents,
                                 sleepUntil, refreshCycles, speakerChanged, shutdown};
 
 void sinkConsole(const char* text) { state.console += text; }

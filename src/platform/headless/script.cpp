@@ -16,6 +16,8 @@ struct NamedKey {
   bool grey;
 };
 
+// Grouped as on the keyboard.
+// clang-format off
 constexpr NamedKey namedKeys[] = {
     {"Esc", 1, false},      {"Minus", 12, false},   {"Equals", 13, false}, {"Backspace", 14, false},
     {"Tab", 15, false},     {"Enter", 28, false},   {"Ctrl", 29, false},   {"LShift", 42, false},
@@ -30,12 +32,13 @@ constexpr NamedKey namedKeys[] = {
     {"Insert", 82, true}, {"Delete", 83, true}, {"KPEnter", 28, true},
     {"F11", 87, false}, {"F12", 88, false},
 };
+// clang-format on
 
 // Letters, digits and punctuation on the US layout, for "type" and single
 // character key names.
-constexpr char rowLetters[] = "qwertyuiop";    // 16..25
-constexpr char homeLetters[] = "asdfghjkl";    // 30..38
-constexpr char bottomLetters[] = "zxcvbnm";    // 44..50
+constexpr char rowLetters[] = "qwertyuiop";  // 16..25
+constexpr char homeLetters[] = "asdfghjkl";  // 30..38
+constexpr char bottomLetters[] = "zxcvbnm";  // 44..50
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;
@@ -66,8 +69,8 @@ bool characterKey(char c, uint8_t& scanCode) {
     scanCode = 57;
     return true;
   }
-  return inRow(rowLetters, 16) || inRow(homeLetters, 30) || inRow(bottomLetters, 44) ||
-         inRow("-=", 12) || inRow("[]", 26) || inRow(";'`", 39) || inRow("\\", 43) || inRow(",./", 51);
+  return inRow(rowLetters, 16) || inRow(homeLetters, 30) || inRow(bottomLetters, 44) || inRow("-=", 12) ||
+         inRow("[]", 26) || inRow(";'`", 39) || inRow("\\", 43) || inRow(",./", 51);
 }
 
 // Events may lie up to about two months of play ahead; later ticks are a

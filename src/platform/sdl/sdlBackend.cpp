@@ -35,10 +35,10 @@ struct Window {
   std::vector<uint32_t> pixels;
   uint8_t shown[platform::screenBytes] = {};  // what the window shows now
   uint8_t shownPalette[768] = {};
-  bool stale = true;                         // the window must be redrawn
+  bool stale = true;  // the window must be redrawn
   uint64_t lastPresent = 0;
   uint64_t refresh = platform::timerCyclesPerSecond / 60;
-  bool enterSwallowed = false;               // Alt+Enter's release
+  bool enterSwallowed = false;  // Alt+Enter's release
   Uint32 heldButtons = 0;
 };
 
@@ -63,11 +63,11 @@ Sound sound;
 
 uint64_t now() {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
-  return uint64_t((unsigned __int128)(ns) * platform::timerCyclesPerSecond / 1000000000u);
+  return uint64_t((unsigned __int128)(ns)*platform::timerCyclesPerSecond / 1000000000u);
 }
 
 Clock::time_point timeOf(uint64_t cycles) {
-  const auto ns = int64_t((unsigned __int128)(cycles) * 1000000000u / platform::timerCyclesPerSecond);
+  const auto ns = int64_t((unsigned __int128)(cycles)*1000000000u / platform::timerCyclesPerSecond);
   return started + std::chrono::nanoseconds(ns);
 }
 
@@ -102,8 +102,7 @@ void present() {
   std::memcpy(picture, platform::screenSurface(), sizeof picture);
   platform::drawPointerOver(picture);
   const uint8_t* palette = platform::displayPalette();
-  if (!d.stale && std::memcmp(picture, d.shown, sizeof picture) == 0 &&
-      std::memcmp(palette, d.shownPalette, 768) == 0)
+  if (!d.stale && std::memcmp(picture, d.shown, sizeof picture) == 0 && std::memcmp(palette, d.shownPalette, 768) == 0)
     return;
   std::memcpy(d.shown, picture, sizeof picture);
   std::memcpy(d.shownPalette, palette, 768);
@@ -145,7 +144,8 @@ bool openDisplay() {
     return false;
   }
   auto d = std::make_unique<Window>();
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d->window = SDL_CreateWindow("Vellmor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * options.scale,
                                240 * options.scale, flags);
   if (d->window) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
@@ -318,7 +318,7 @@ void shutdown() {
   SDL_Quit();
 }
 
-const platform::Backend backend{"sdl", openDisplay, closeDisplay, now, pollEvents,
+const platform::Backend backend{"sdl",      openDisplay,   closeDisplay,   now,     pollEvents,
                                 sleepUntil, refreshCycles, speakerChanged, shutdown};
 
 }  // namespace

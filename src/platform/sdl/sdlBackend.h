@@ -8,7 +8,7 @@ namespace sdl {
 
 struct Options {
   bool fullscreen = false;
-  int scale = 3;        // the window starts 320 * scale by 240 * scale
+  int scale = 3;  // the window starts 320 * scale by 240 * scale
   bool mute = false;
 };
 
