@@ -145,7 +145,7 @@ uint8_t readKey() {
   }
   const uint16_t entry = queue[queueHead];
   queueHead = (queueHead + 1) % queueSize;
-  const uint8_t character = entry & 0xFF;
+  const uint8_t character = uint8_t(entry & 0xFF);
   if (character == 0) pendingScan = entry >> 8;
   return character;
 }

@@ -26,8 +26,8 @@ Image* batImages[5];
 Image* crawlerImages[5];
 Image* itemImages[48];
 Image* decorImages[16];
-Image* lightMasks[4];
-Image* darkMasks[4];
+Image* lightMaskImages[4];
+Image* darkMaskImages[4];
 
 int imageWidth(const Image& image) { return (image.size[0] | image.size[1] << 8) + 1; }
 int imageHeight(const Image& image) { return (image.size[2] | image.size[3] << 8) + 1; }
@@ -44,7 +44,7 @@ struct TableShape {
 
 constexpr Image** slotsOf[imageTableCount] = {
     portraitImages, heroImages,     floorImages, wallImages,    padImages,  gateImages,  &trophyImage, dragonImages,
-    fireImages,     skeletonImages, batImages,   crawlerImages, itemImages, decorImages, lightMasks,   darkMasks,
+    fireImages,     skeletonImages, batImages,   crawlerImages, itemImages, decorImages, lightMaskImages,   darkMaskImages,
 };
 
 constexpr TableShape shapeOf(int table) {

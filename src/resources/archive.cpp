@@ -13,7 +13,7 @@ constexpr int entrySize = 20;
 constexpr int maxNameLength = 13;
 
 int32_t littleEndian32(const uint8_t* b) {
-  return int32_t(uint32_t(b[0]) | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+  return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
 }
 uint16_t littleEndian16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
 

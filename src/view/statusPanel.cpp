@@ -54,10 +54,11 @@ void drawSlainDragons() {
   }
 }
 
-template <typename Slot, int count>
+template <typename Slot, size_t count>
 int16_t inUse(const Slot (&table)[count]) {
   int16_t n = 0;
-  for (const Slot& slot : table) n += slot.kind > 0;
+  for (const Slot& slot : table)
+    if (slot.kind > 0) ++n;
   return n;
 }
 

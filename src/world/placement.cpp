@@ -8,9 +8,9 @@
 
 namespace {
 
-template <typename Slot, int count>
+template <typename Slot, size_t count>
 int freeSlot(Slot (&table)[count]) {
-  for (int i = 1; i < count; ++i)
+  for (int i = 1; i < int(count); ++i)
     if (table[i].kind == 0) return i;
   return -1;
 }
@@ -56,7 +56,7 @@ constexpr MonsterPlace theLast[] = {
 };
 // clang-format on
 
-template <int count>
+template <size_t count>
 void placeMonsters(const MonsterPlace (&places)[count]) {
   for (const MonsterPlace& m : places) spawnMonster(m.tileX, m.tileY, m.kind, m.colourShift, m.respawns);
 }
@@ -120,7 +120,7 @@ constexpr ItemPlace lastItems[] = {
 };
 // clang-format on
 
-template <int count>
+template <size_t count>
 void placeItems(const ItemPlace (&places)[count]) {
   for (const ItemPlace& i : places) spawnItem(i.tileX, i.tileY, i.kind);
 }

@@ -335,8 +335,8 @@ TEST_F(ImagesTest, LoadFillsEveryTableInFileOrder) {
   EXPECT_EQ(imageAt(ImageTable::trophy, 0), trophyImage);
   EXPECT_EQ(imagePixels(*trophyImage)[0], 3 + 42 + 24 + 20 + 5 + 16);
   EXPECT_EQ(imagePixels(*itemImages[29])[0], 3 + 42 + 24 + 20 + 5 + 16 + 1 + 14 + 10 + 12 + 5 + 5 + 29);
-  EXPECT_EQ(imagePixels(*darkMasks[3])[0], imageRecordCount - 1);
-  EXPECT_EQ(lightMasks[0], nullptr);
+  EXPECT_EQ(imagePixels(*darkMaskImages[3])[0], imageRecordCount - 1);
+  EXPECT_EQ(lightMaskImages[0], nullptr);
 
   EXPECT_FALSE(platform::keyWaiting());
   EXPECT_EQ(std::count(screen, screen + platform::screenBytes, 0), platform::screenBytes) << "the screen cleared";

@@ -34,10 +34,10 @@ struct Output {
 
   // The picture blown up `scale` times, so the pixels can be judged.
   bool save(const std::string& name, const uint8_t* pixels, int width, int height, const uint8_t* palette) {
-    std::vector<uint8_t> big(size_t(width) * scale * size_t(height) * scale);
+    std::vector<uint8_t> big(size_t(width * scale) * size_t(height * scale));
     for (int y = 0; y < height * scale; ++y)
       for (int x = 0; x < width * scale; ++x)
-        big[size_t(y) * width * scale + x] = pixels[size_t(y / scale) * width + x / scale];
+        big[size_t(y * width * scale + x)] = pixels[size_t(y / scale * width + x / scale)];
     const std::string path = (std::filesystem::path(dir) / name).string();
     if (!platform::writeIndexedPng(path.c_str(), big.data(), width * scale, height * scale, palette)) {
       error = path + ": cannot be written";
@@ -191,7 +191,7 @@ bool writeCreditsSheets(Output& out, const Bytes& credits) {
     for (int code = 32; code < 128; ++code) {
       const int x = 4 + style * 156 + (code % 16) * 9, y = 4 + (code / 16 - 2) * 17;
       for (int r = 0; r < 16; ++r)
-        std::memcpy(&page[size_t(y + r) * pageWidth + x],
+        std::memcpy(&page[size_t((y + r) * pageWidth + x)],
                     &credits[creditsGlyphOffset(code | style << 7) + size_t(r * 8)], 8);
     }
   if (!out.save("credits-font.png", page.data(), pageWidth, pageHeight, normalPalette.rgb)) return false;
@@ -223,7 +223,7 @@ bool writeLogo(Output& out) {
 bool writePalette(Output& out, const std::string& name, const Palette& palette) {
   std::vector<uint8_t> swatches(size_t(16 * 12) * 16 * 12);
   for (int y = 0; y < 16 * 12; ++y)
-    for (int x = 0; x < 16 * 12; ++x) swatches[size_t(y) * 16 * 12 + x] = uint8_t((y / 12) * 16 + x / 12);
+    for (int x = 0; x < 16 * 12; ++x) swatches[size_t(y * 16 * 12 + x)] = uint8_t((y / 12) * 16 + x / 12);
   return out.save(name, swatches.data(), 16 * 12, 16 * 12, palette.rgb);
 }
 
@@ -253,7 +253,7 @@ bool writeMap(Output& out) {
       for (int k = 0; k < 4; ++k) {
         const int x = tx * 2 + k % 2, y = ty * 2 + k / 2;
         const bool edge = (x % 36 == 0) || (y % 24 == 0);
-        picture[size_t(y) * mapColumns * 2 + x] = edge ? 0 : colour;
+        picture[size_t(y * mapColumns * 2 + x)] = edge ? 0 : colour;
       }
     }
   return out.save("map.png", picture.data(), mapColumns * 2, mapRows * 2, defaultPalette.rgb);

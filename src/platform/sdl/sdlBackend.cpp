@@ -63,11 +63,11 @@ Sound sound;
 
 uint64_t now() {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
-  return uint64_t((unsigned __int128)(ns)*platform::timerCyclesPerSecond / 1000000000u);
+  return uint64_t(static_cast<unsigned __int128>(ns) * platform::timerCyclesPerSecond / 1000000000u);
 }
 
 Clock::time_point timeOf(uint64_t cycles) {
-  const auto ns = int64_t((unsigned __int128)(cycles)*1000000000u / platform::timerCyclesPerSecond);
+  const auto ns = int64_t(static_cast<unsigned __int128>(cycles) * 1000000000u / platform::timerCyclesPerSecond);
   return started + std::chrono::nanoseconds(ns);
 }
 
