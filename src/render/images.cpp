@@ -43,8 +43,9 @@ struct TableShape {
 };
 
 constexpr Image** slotsOf[imageTableCount] = {
-    portraitImages, heroImages,     floorImages, wallImages,    padImages,  gateImages,  &trophyImage, dragonImages,
-    fireImages,     skeletonImages, batImages,   crawlerImages, itemImages, decorImages, lightMaskImages,   darkMaskImages,
+    portraitImages, heroImages,   floorImages,     wallImages,     padImages, gateImages,
+    &trophyImage,   dragonImages, fireImages,      skeletonImages, batImages, crawlerImages,
+    itemImages,     decorImages,  lightMaskImages, darkMaskImages,
 };
 
 constexpr TableShape shapeOf(int table) {

@@ -34,10 +34,10 @@ extern Image* fireImages[10];
 extern Image* skeletonImages[12];
 extern Image* batImages[5];
 extern Image* crawlerImages[5];
-extern Image* itemImages[48];   // 0..29 loaded: item kind k is slot k - 1
-extern Image* decorImages[16];  // 0..13 loaded: item kind k is slot k - 400
-extern Image* lightMaskImages[4];    // 1..3, by light level
-extern Image* darkMaskImages[4];     // 1..3, by minus the light level
+extern Image* itemImages[48];      // 0..29 loaded: item kind k is slot k - 1
+extern Image* decorImages[16];     // 0..13 loaded: item kind k is slot k - 400
+extern Image* lightMaskImages[4];  // 1..3, by light level
+extern Image* darkMaskImages[4];   // 1..3, by minus the light level
 
 enum class ImageTable : uint8_t {
   portraits,
