@@ -6,16 +6,24 @@ namespace {
 
 using HazardsTest = WorldTest;
 
-TEST_F(HazardsTest, AStrikeKillsAndFireBurns) {
-  for (bool burned : {false, true}) {
-    player.dying = 0;
-    player.deathFrame = 7;
-    killHero(burned);
-    EXPECT_EQ(player.dying, 1);
-    EXPECT_EQ(player.deathFrame, burned ? 20 : 0);
-    EXPECT_EQ(lastSound, deathSound);
-  }
-  EXPECT_EQ(statusRedraws, 2);
+TEST_F(HazardsTest, AStrikeKillsAndFireBurnsWhateverTheHeroHoldsButTheShield) {
+  int strikes = 0;
+  for (int8_t held : {0, int(chaliceKind), int(weaponKind), int(lanternKind), int(fireWeaponKind), int(wardKind),
+                      int(slowingKind), int(flameproofKind)})
+    for (bool burned : {false, true}) {
+      player.dying = 0;
+      player.deathFrame = 7;
+      player.heldItem = held;
+      lastSound = silence;
+      killHero(burned);
+      ++strikes;
+      EXPECT_EQ(player.dying, 1) << int(held);
+      EXPECT_EQ(player.deathFrame, burned ? 20 : 0);
+      EXPECT_EQ(player.heldItem, held) << "he dies holding it";
+      EXPECT_EQ(lastSound, deathSound);
+    }
+  EXPECT_EQ(rescues, 0);
+  EXPECT_EQ(statusRedraws, strikes);
 }
 
 TEST_F(HazardsTest, TheShieldTakesTheBlowAndGoesHome) {

@@ -303,4 +303,259 @@ TEST_F(MonstersTest, WalkersStrikeOnTouchInTheHerosRoom) {
   }
 }
 
+// ---- dragons' breath, homing and the lure ----------------------------------
+
+TEST_F(MonstersTest, ADragonBreathesUntilBreathPassesTwentySixLessADrawOrAtOneInTwoEarlier) {
+  struct Case {
+    int8_t before;
+    int16_t shortening;  // random(3)
+    int16_t coin;        // random(2) while breathing; -1: not drawn
+    int8_t after;
+  } cases[] = {
+      {24, 1, 1, 25}, {24, 2, -1, 0},  // 25 against 25, then against 24
+      {25, 0, 1, 26}, {26, 0, -1, 0},  // 26 breathes on, 27 never
+      {15, 0, 0, 0},                   // the coin ends it early
+  };
+  for (const Case& c : cases) {
+    Monster& m = placeMonster(1, dragon, 100, 100);  // far from the hero, in another room
+    m.breath = c.before;
+    m.moving = 1;
+    std::vector<ScriptedDraw> draws = {{3, c.shortening}};
+    if (c.coin >= 0) draws.push_back({2, c.coin});
+    draws.push_back({100, 1});
+    script(draws);
+    updateMonster(1);
+    expectScriptDone();
+    EXPECT_EQ(m.breath, c.after) << int(c.before) << " less " << c.shortening;
+    EXPECT_EQ(m.moving, 1);
+  }
+}
+
+TEST_F(MonstersTest, TheFlameReachesThirtyTwoToFiftyAcrossAndFourDown) {
+  struct Case {
+    int dx, dy;
+    bool burned;
+  } cases[] = {{31, 0, false}, {32, 0, true}, {50, 4, true}, {51, 0, false}, {40, 5, false}, {-40, 4, true}};
+  for (const Case& c : cases) {
+    clearWorldState();
+    player.solid = 1;
+    player.x = 1000;
+    player.y = 1000;
+    Monster& m = placeMonster(1, dragon, int16_t(1000 + c.dx), int16_t(1000 + c.dy));
+    m.breath = 15;
+    script({{3, 0}});
+    updateMonster(1);  // out of reach it goes on drawing: only the blow is looked at
+    EXPECT_EQ(player.dying, c.burned ? 1 : 0) << c.dx << ", " << c.dy;
+  }
+}
+
+TEST_F(MonstersTest, DragonsInTheHerosRoomHomeInOnHim) {
+  struct Case {
+    int16_t x, y;       // the dragon; the hero stands at (1000, 1000)
+    int16_t homeDraw;   // random(5)
+    int16_t farDraw;    // random(40), drawn only when he is far; -1: not drawn
+    int16_t direction;  // after the update
+  } cases[] = {
+      {1100, 1050, 0, -1, 7},  // near: he is faced
+      {1100, 1050, 1, -1, 4},  // 4 times in 5 nothing changes
+      {1100, 1100, 0, 0, 7},   // farther than 64 down: 1 in 40 more
+      {1100, 1100, 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    Monster& m = placeMonster(1, dragon, c.x, c.y);
+    m.moving = 1;
+    m.direction = 4;
+    std::vector<ScriptedDraw> draws = {{3, 0}, {5, c.homeDraw}};
+    if (c.farDraw >= 0) draws.push_back({40, c.farDraw});
+    draws.push_back({100, 1});
+    script(draws);
+    updateMonster(1);
+    expectScriptDone();
+    EXPECT_EQ(m.direction, c.direction) << c.x << "," << c.y << " " << c.homeDraw << " " << c.farDraw;
+    EXPECT_EQ(m.y, c.direction == 7 ? c.y - 2 : c.y + 3) << "it flies the way it faces";
+  }
+}
+
+TEST_F(MonstersTest, TheLureTurnsDragonsTowardTheHeroFromFartherTheLuckierTheDraw) {
+  struct Case {
+    int8_t held;
+    int16_t x;                        // the dragon, on the hero's row in another room
+    std::vector<ScriptedDraw> turns;  // after random(100) = 1
+    int16_t direction;
+  } cases[] = {
+      {0, 100, {}, 4},                                                          // no lure: 1 in 100 alone
+      {lureKind, 100, {{24, 1}}, 4},                                            // with it: 1 in 24 more
+      {lureKind, 100, {{24, 0}, {8, 5}, {20, 0}}, 2},                           // then 1 in 20 from anywhere
+      {lureKind, 200, {{24, 0}, {8, 5}, {20, 1}, {10, 1}, {6, 0}}, 2},          // 50 tiles: 1 in 6
+      {lureKind, 40, {{24, 0}, {8, 5}, {20, 1}, {10, 1}, {6, 0}, {3, 0}}, 5},   // 60 tiles: not 1 in 6, nor 3
+      {lureKind, 520, {{24, 0}, {8, 5}, {20, 1}, {10, 1}, {6, 1}, {3, 0}}, 2},  // 30 tiles: 1 in 3
+  };
+  for (const Case& c : cases) {
+    player.heldItem = c.held;
+    Monster& m = placeMonster(1, dragon, c.x, 1000);
+    m.moving = 1;
+    m.direction = 4;
+    std::vector<ScriptedDraw> draws = {{3, 0}, {100, 1}};
+    draws.insert(draws.end(), c.turns.begin(), c.turns.end());
+    script(draws);
+    updateMonster(1);
+    expectScriptDone();
+    EXPECT_EQ(m.direction, c.direction) << int(c.held) << " from x " << c.x;
+  }
+}
+
+// ---- fires, skeletons and crawlers: the chase, the strike and the slayer --
+
+TEST_F(MonstersTest, WalkersInTheHerosRoomChaseHim) {
+  struct Case {
+    int16_t kind, x;  // on y 1050; the hero at (1000, 1000)
+    int16_t homeDraw, farDraw;
+    bool chases;
+  } cases[] = {
+      {fire, 1100, 0, 1, true},      {skeleton, 1100, 0, 1, true},
+      {crawler, 1100, 0, 1, true},   {skeleton, 1100, 1, 1, false},  // 2 times in 3 it does not look
+      {skeleton, 1130, 0, 1, false},                                 // farther than 120 across: only at 1 in 30
+      {skeleton, 1130, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    Monster& m = placeMonster(1, c.kind, c.x, 1050);
+    m.direction = 2;
+    std::vector<ScriptedDraw> draws = {{10, 1}, {3, c.homeDraw}};
+    if (c.homeDraw == 0) draws.push_back({30, c.farDraw});
+    script(draws);
+    updateMonster(1);
+    expectScriptDone();
+    EXPECT_EQ(m.moving, c.chases ? 1 : 0) << c.kind << " at " << c.x;
+    EXPECT_EQ(m.direction, c.chases ? 7 : 2) << c.kind << " at " << c.x;
+    EXPECT_LT(m.x, c.chases ? c.x : c.x + 1);
+  }
+}
+
+TEST_F(MonstersTest, EachWalkerFallsOnlyToItsOwnSlayerWithinEightAcrossAndSixDown) {
+  struct Case {
+    int16_t kind;
+    int8_t held;
+    int dx, dy;
+    uint8_t dying;
+    bool slain;
+    int8_t swing;
+  } cases[] = {
+      {fire, fireWeaponKind, 8, 0, 0, true, 11},     {fire, weaponKind, 8, 0, 0, false, 0},
+      {fire, wardKind, 8, 0, 0, false, 0},           {skeleton, weaponKind, 8, 6, 0, true, 1},
+      {skeleton, fireWeaponKind, 8, 0, 0, false, 0}, {crawler, wardKind, -8, -6, 0, true, 0},
+      {crawler, weaponKind, 8, 0, 0, false, 0},      {skeleton, weaponKind, 9, 0, 0, false, 0},
+      {skeleton, weaponKind, 0, 7, 0, false, 0},     {fire, fireWeaponKind, 2, 0, 1, false, 0},  // a dying hero
+  };
+  for (const Case& c : cases) {
+    clearWorldState();
+    player.solid = 1;
+    player.x = 1000;
+    player.y = 1000;
+    player.heldItem = c.held;
+    player.dying = c.dying;
+    Monster& m = placeMonster(1, c.kind, int16_t(1000 + c.dx), int16_t(1000 + c.dy));
+    m.speed = m.diagonalSpeed = 0;  // stays put whatever it draws
+    updateMonster(1);
+    EXPECT_EQ(m.deathFrame, c.slain ? 1 : 0) << c.kind << " by " << int(c.held) << " at " << c.dx << "," << c.dy;
+    EXPECT_EQ(player.swing, c.swing) << c.kind << " by " << int(c.held);
+    if (c.slain) {
+      EXPECT_EQ(lastSound, monsterSlainSound);
+      EXPECT_EQ(player.dying, 0);
+    }
+  }
+}
+
+TEST_F(MonstersTest, AWalkerStrikesWithinSixAcrossAndFourDown) {
+  struct Case {
+    int dx, dy;
+    bool struck;
+  } cases[] = {{6, 4, true}, {-6, -4, true}, {7, 0, false}, {0, 5, false}};
+  for (const Case& c : cases) {
+    clearWorldState();
+    player.solid = 1;
+    player.x = 1000;
+    player.y = 1000;
+    Monster& m = placeMonster(1, crawler, int16_t(1000 + c.dx), int16_t(1000 + c.dy));
+    m.speed = m.diagonalSpeed = 0;
+    updateMonster(1);
+    EXPECT_EQ(player.dying, c.struck ? 1 : 0) << c.dx << "," << c.dy;
+  }
+}
+
+// ---- bats and the slowing item ---------------------------------------------
+
+TEST_F(MonstersTest, ASwingSlaysABatOneTimeInThirtyAndItsLoadFalls) {
+  for (int16_t draw : {0, 1}) {
+    clearWorldState();
+    player.solid = 1;
+    player.x = 1000;
+    player.y = 1000;
+    player.heldItem = weaponKind;
+    lastSound = silence;
+    Monster& m = placeMonster(1, bat, 1008, 1000);
+    m.carriedItem = flameproofKind;
+    script({{80, 1}, {20, 1}, {500, 1}, {8, 3}, {30, draw}});
+    updateMonster(1);
+    expectScriptDone();
+    const bool slain = draw == 0;
+    EXPECT_EQ(player.swing, 1);
+    EXPECT_EQ(m.moving, 1) << "the swing sends it off";
+    EXPECT_EQ(m.direction, 3);
+    EXPECT_EQ(m.deathFrame, slain ? 1 : 0);
+    EXPECT_EQ(m.carriedItem, slain ? 0 : flameproofKind);
+    EXPECT_EQ(items[1].kind, slain ? flameproofKind : 0) << "the load falls where the bat was";
+    EXPECT_EQ(lastSound, slain ? monsterSlainSound : silence);
+  }
+}
+
+TEST_F(MonstersTest, ABatTakesAgainFiveUpdatesAfterTakingAndTenAfterDropping) {
+  Monster& m = placeMonster(1, bat, 100, 100);  // far from the hero
+  m.speed = m.diagonalSpeed = 0;
+  placeItem(2, gemKind, 100, 100).loose = 1;
+  placeItem(3, boneKind, 100, 100).loose = 1;
+  auto update = [&](int16_t dropDraw) {
+    script({{80, 1}, {20, 1}, {500, dropDraw}});
+    updateMonster(1);
+    expectScriptDone();
+  };
+  update(1);
+  ASSERT_EQ(m.carriedItem, gemKind);
+  for (int i = 1; i <= 4; ++i) {
+    update(1);
+    EXPECT_EQ(m.carriedItem, gemKind) << "update " << i << " after taking";
+  }
+  update(1);
+  EXPECT_EQ(m.carriedItem, boneKind) << "the fifth update after taking";
+  EXPECT_EQ(items[3].kind, 0);
+
+  m.carryDelay = 0;
+  update(0);  // it lets the bone fall
+  ASSERT_EQ(m.carriedItem, 0);
+  for (int i = 1; i <= 9; ++i) {
+    update(1);
+    EXPECT_EQ(m.carriedItem, 0) << "update " << i << " after dropping";
+  }
+  update(1);
+  EXPECT_NE(m.carriedItem, 0) << "the tenth update after dropping";
+}
+
+TEST_F(MonstersTest, TheSlowingItemHoldsDragonsAndBatsOnEvenFrames) {
+  player.heldItem = slowingKind;
+  for (uint32_t frame : {2u, 3u}) {
+    frameCounter = frame;
+    Monster& dragonThere = placeMonster(1, dragon, 100, 100);
+    dragonThere.moving = 1;
+    dragonThere.direction = 4;
+    Monster& batThere = placeMonster(2, bat, 200, 100);
+    batThere.moving = 1;
+    batThere.direction = 4;
+    script({{3, 0}, {100, 1}, {80, 1}, {300, 1}, {500, 1}});
+    updateMonster(1);
+    updateMonster(2);
+    expectScriptDone();
+    EXPECT_EQ(dragonThere.y, frame == 2 ? 100 : 103) << frame;
+    EXPECT_EQ(batThere.y, frame == 2 ? 100 : 103) << frame;
+  }
+}
+
 }  // namespace
