@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -6,6 +7,7 @@
 #include "flow/flowFixtures.h"
 #include "flow/gameLoop.h"
 #include "input/sound.h"
+#include "view/statusPanel.h"
 #include "world/placement.h"
 #include "world/worldState.h"
 
@@ -106,6 +108,110 @@ TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
 TEST_F(GameLoopTest, NoToTheQuestionPlaysOnWithTheHandlerBack) {
   play({{3, "tap Esc"}, {6, "tap A"}, {8, "tap N"}, {12, "press Right"}, {30, "release Right"}});
   EXPECT_GT(player.x, 2136 + 40) << "the handler steers again after the question";
+}
+
+// The tick of every frame of the last play.
+std::vector<uint32_t>& frameTicks() {
+  static std::vector<uint32_t> ticks;
+  return ticks;
+}
+
+class FramesTest : public GameLoopTest {
+ protected:
+  void SetUp() override {
+    GameLoopTest::SetUp();
+    frameTicks().clear();
+    frameObserver = [] { frameTicks().push_back(platform::tickCount()); };
+  }
+  void TearDown() override {
+    frameObserver = nullptr;
+    GameLoopTest::TearDown();
+  }
+  // Frames whose tick lies in [from, to), counted from the play's start.
+  static int framesBetween(uint32_t start, uint32_t from, uint32_t to) {
+    return int(std::count_if(frameTicks().begin(), frameTicks().end(),
+                             [&](uint32_t t) { return t >= start + from && t < start + to; }));
+  }
+};
+
+TEST_F(FramesTest, WithPacingEveryFrameIsTheNextTick) {
+  play({}, 60);
+  ASSERT_GT(frameTicks().size(), 50u);
+  size_t beforeQuestion = 0;
+  while (beforeQuestion + 1 < frameTicks().size() &&
+         frameTicks()[beforeQuestion + 1] == frameTicks()[beforeQuestion] + 1)
+    ++beforeQuestion;
+  EXPECT_GE(beforeQuestion, 55u) << "one frame a tick, not two in one nor a tick skipped, until Esc";
+}
+
+TEST_F(FramesTest, PauseHoldsTheFramesUntilAKeyAndTheHeroSteersAfter) {
+  for (const char* key : {"P", "F6"}) {
+    newGame();
+    frameTicks().clear();
+    const uint32_t start = platform::tickCount();
+    play({{3, std::string("tap ") + key}, {30, "tap A"}, {36, "press Right"}, {54, "release Right"}}, 70);
+    EXPECT_EQ(framesBetween(start, 6, 30), 0) << key << ": no frame while paused";
+    EXPECT_GT(framesBetween(start, 31, 60), 20) << key;
+    EXPECT_GT(player.x, heroStartX + 40) << key << ": the handler steers again";
+  }
+}
+
+TEST_F(FramesTest, DialogsDuringPlayGiveTheHandlerBack) {
+  struct Case {
+    const char* open;
+    const char* close;
+  } cases[] = {{"F1", "tap Enter"}, {"F4", "tap Esc"}, {"L", "tap N"}};
+  for (const Case& c : cases) {
+    newGame();
+    frameTicks().clear();
+    const uint32_t start = platform::tickCount();
+    play({{3, std::string("tap ") + c.open}, {20, c.close}, {30, "press Right"}, {48, "release Right"}}, 60);
+    EXPECT_EQ(framesBetween(start, 8, 19), 0) << c.open << ": play waits for the dialog";
+    EXPECT_GT(player.x, heroStartX + 40) << c.open << ": the handler steers again";
+  }
+}
+
+TEST_F(FramesTest, F2SwitchesTheSoundOffAndOnThroughTheLoop) {
+  soundEnabled = 1;
+  player.heldItem = weaponKind;
+  play({{3, "tap F2"}, {6, "tap Space"}});
+  EXPECT_EQ(soundEnabled, 0);
+  EXPECT_EQ(headless::speakerLog().size(), 0u) << "the drop is not heard";
+  player.heldItem = weaponKind;
+  play({{3, "tap F2"}, {6, "tap Space"}});
+  EXPECT_EQ(soundEnabled, 1);
+  EXPECT_FALSE(headless::speakerLog().empty());
+}
+
+TEST_F(FramesTest, DroppingPlaysTheDropSoundAndRedrawsThePanel) {
+  for (Monster& m : monsters) m.kind = 0;  // no bat to take the weapon, with its own sound
+  soundEnabled = 1;
+  player.heldItem = weaponKind;
+  redrawStatusPanel();
+  std::vector<uint8_t> holding(screen, screen + 64000);
+  play({{3, "tap Space"}});
+  // The drop's tones, one a tick.
+  std::vector<uint16_t> tones;
+  uint32_t tick = 0;
+  for (const headless::SpeakerChange& change : headless::speakerLog())
+    if (change.hertz != 0 && tones.size() < 4) {
+      if (!tones.empty()) {
+        EXPECT_EQ(change.tick, tick + 1);
+      }
+      tones.push_back(change.hertz);
+      tick = change.tick;
+    }
+  EXPECT_EQ(tones, (std::vector<uint16_t>{1600, 800, 400, 200}));
+  const std::vector<uint8_t> shown(screen, screen + 64000);
+  redrawStatusPanel();  // the panel of a hero with empty hands
+  for (int y = 8; y <= 24; ++y)
+    for (int x = 294; x <= 313; ++x) {
+      ASSERT_EQ(shown[size_t(y * 320 + x)], screen[y * 320 + x]) << "the held item's well at " << x << "," << y;
+    }
+  int changed = 0;
+  for (int y = 8; y <= 24; ++y)
+    for (int x = 294; x <= 313; ++x) changed += holding[size_t(y * 320 + x)] != shown[size_t(y * 320 + x)];
+  EXPECT_GT(changed, 10) << "the weapon has left the well";
 }
 
 }  // namespace

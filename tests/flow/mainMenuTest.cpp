@@ -1,9 +1,12 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "flow/flowFixtures.h"
 #include "flow/mainMenu.h"
+#include "world/placement.h"
 #include "world/random.h"
+#include "world/savedGame.h"
 #include "world/worldState.h"
 
 namespace {
@@ -49,6 +52,86 @@ TEST_F(MainMenuTest, StartGamePlaysAndComesBack) {
   runMenu({{10, "tap S"}, {20, "press Right"}, {30, "release Right"}, {40, "tap Esc"}, {45, "tap Y"}, {60, "tap Q"}});
   EXPECT_GT(frameCounter, 20u);
   EXPECT_GT(player.x, 2136);
+}
+
+// The screen at two ticks of a run, taken by a tick handler.
+struct TwoShots {
+  static uint32_t& first() {
+    static uint32_t tick;
+    return tick;
+  }
+  static uint32_t& second() {
+    static uint32_t tick;
+    return tick;
+  }
+  static std::vector<uint8_t>& shot(int n) {
+    static std::vector<uint8_t> shots[2];
+    return shots[n];
+  }
+  static void at(uint32_t a, uint32_t b) {
+    first() = a;
+    second() = b;
+    shot(0).clear();
+    shot(1).clear();
+    platform::setTickHandler([] {
+      const uint32_t now = platform::tickCount();
+      if (now == first()) shot(0).assign(screen, screen + 64000);
+      if (now == second()) shot(1).assign(screen, screen + 64000);
+    });
+  }
+};
+
+// How many pixels of the menu's five buttons differ between two screens.
+int buttonPixelsDiffering(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  struct Button {
+    int x, y, halfWidth;
+  } buttons[] = {{160, 70, 63}, {160, 100, 63}, {160, 130, 63}, {192, 160, 31}, {128, 160, 31}};
+  int differing = 0;
+  for (const Button& button : buttons)
+    for (int y = button.y - 4; y <= button.y + 4; ++y)
+      for (int x = button.x - button.halfWidth + 4; x <= button.x + button.halfWidth - 4; ++x)
+        differing += a[size_t(y * 320 + x)] != b[size_t(y * 320 + x)];
+  return differing;
+}
+
+TEST_F(MainMenuTest, InstructionsReturnToTheMenuRedrawn) {
+  const uint32_t now = platform::tickCount();
+  TwoShots::at(now + 5, now + 40);
+  runMenu({{10, "tap I"}, {30, "tap Esc"}, {50, "tap Q"}});
+  ASSERT_EQ(TwoShots::shot(0).size(), 64000u);
+  ASSERT_EQ(TwoShots::shot(1).size(), 64000u);
+  EXPECT_EQ(buttonPixelsDiffering(TwoShots::shot(0), TwoShots::shot(1)), 0) << "the buttons as before";
+}
+
+TEST_F(MainMenuTest, RestoreWithoutASavedGameSaysSoAndStaysInTheMenu) {
+  std::filesystem::remove("VELLMOR.SAV");
+  frameCounter = 0;
+  const uint32_t now = platform::tickCount();
+  TwoShots::at(now + 5, now + 20);
+  const uint32_t took = runMenu({{10, "tap R"}, {30, "tap Enter"}, {45, "tap Q"}});
+  EXPECT_GE(took, 45u) << "the menu goes on after the notice";
+  EXPECT_EQ(frameCounter, 0u) << "no game was played";
+  ASSERT_EQ(TwoShots::shot(1).size(), 64000u);
+  int yellow = 0;  // the notice's text, in colour 14 on the line at 80
+  for (int y = 80; y < 88; ++y)
+    for (int x = 0; x < 320; ++x) yellow += TwoShots::shot(1)[size_t(y * 320 + x)] == 14;
+  EXPECT_GT(yellow, 100) << "\"There is no saved game to load.\"";
+}
+
+TEST_F(MainMenuTest, RestorePlaysTheSavedGame) {
+  newGame();
+  player.x = 2300;
+  player.y = 2650;
+  player.keys = 0x15;
+  player.heldItem = wardKind;
+  saveGame();
+  newGame();
+  runMenu({{10, "tap R"}, {20, "tap Esc"}, {25, "tap Y"}, {40, "tap Q"}});
+  EXPECT_GT(frameCounter, 5u) << "the game was played";
+  EXPECT_EQ(uint32_t{player.keys}, 0x15u);
+  EXPECT_EQ(player.heldItem, wardKind);
+  EXPECT_EQ(player.x, 2300);
+  EXPECT_EQ(player.y, 2650);
 }
 
 TEST_F(MainMenuTest, TheDragonFieldDrawsFourNumbersARow) {
