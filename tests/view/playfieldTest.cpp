@@ -1,16 +1,15 @@
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/png.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
 #include "support/drawingTest.h"
 #include "support/gameData.h"
+#include "support/goldenPicture.h"
 #include "ui/fonts.h"
 #include "view/playfield.h"
 #include "view/statusPanel.h"
@@ -55,21 +54,10 @@ class PlayfieldTest : public DrawingTest {
   static void setTile(int tx, int ty, uint8_t tile) { worldMap->tiles[tx * mapRows + ty] = tile; }
   static uint8_t shown(int x, int y) { return screen[y * 320 + x]; }
 
-  // The screen and its palette against the checksum of the picture once
-  // looked at and found right; a different picture is kept as a PNG for a
-  // person to look at.
-  static void expectPicture(const char* name, uint64_t expected) {
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const uint8_t* bytes, size_t n) {
-      for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(screen, 64000);
-    mix(platform::displayPalette(), 768);
-    if (hash == expected) return;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / (std::string("vellmor-") + name + ".png")).string();
-    platform::writeIndexedPng(path.c_str(), screen, 320, 200, platform::displayPalette());
-    ADD_FAILURE() << "picture " << name << " has changed (checksum " << hash << "); see " << path;
+  // The screen against its golden picture, drawn from the made-up data.
+  static void expectPicture(const char* name) {
+    EXPECT_TRUE(matchesGolden(std::string("madeup-") + name, std::vector<uint8_t>(screen, screen + 64000), 320, 200,
+                              platform::displayPalette()));
   }
 
  private:
@@ -88,7 +76,7 @@ TEST_F(PlayfieldTest, TheStartRoomIsFramedAroundTheHero) {
   redrawStatusPanel();
   EXPECT_EQ(liveItemCount, 127);
   EXPECT_EQ(liveMonsterCount, 83);
-  expectPicture("start-room", 14978847857201068886u);
+  expectPicture("start-room");
 }
 
 TEST_F(PlayfieldTest, ARoomPictureForTheToolsLeavesTheWorldAndTheScreenAsTheyWere) {
@@ -212,7 +200,7 @@ TEST_F(PlayfieldTest, TheStatusPanelShowsKeysAndSlainDragons) {
     if (m.kind == dragon && m.colourShift == 8) m.deathFrame = 1;
   redrawStatusPanel();
   EXPECT_NE(shown(291 + 3, 152 + 4), 0) << "the marker of the dragon of colour 8";
-  expectPicture("status-panel", 14991614644394253141u);
+  expectPicture("status-panel");
 }
 
 TEST_F(PlayfieldTest, DebugModeWritesItsLineOverThePlayfield) {
@@ -246,7 +234,7 @@ TEST_F(PlayfieldTest, ADarkRoomWithItsLights) {
   items[60].y = 164 * 16 + 7;
   drawFrame();
   drawFrame();
-  expectPicture("dark-room", 12378261032597949345u);
+  expectPicture("dark-room");
 }
 
 }  // namespace
