@@ -18,7 +18,8 @@
 // colour 0 between them.
 class PictureSheet {
  public:
-  PictureSheet(int cropWidth, int cropHeight, int perRow) : cropWidth_(cropWidth), cropHeight_(cropHeight), perRow_(perRow) {}
+  PictureSheet(int cropWidth, int cropHeight, int perRow)
+      : cropWidth_(cropWidth), cropHeight_(cropHeight), perRow_(perRow) {}
   // The rectangle at (left, top) of a 320-wide picture; outside it, colour 0.
   void add(const uint8_t* picture, int left, int top);
   int width() const { return perRow_ * (cropWidth_ + 1); }
