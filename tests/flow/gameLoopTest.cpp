@@ -57,13 +57,13 @@ TEST_F(GameLoopTest, DroppingNothingIsNothing) {
   player.heldItem = 0;
   play({{3, "tap Space"}});
   EXPECT_EQ(headless::speakerLog().size(), 0u) << "no sound";
-  player.heldItem = 13;
+  player.heldItem = weaponKind;
   const int16_t x = player.x, y = player.y;
   play({{3, "tap Space"}});
   EXPECT_EQ(player.heldItem, 0);
   bool dropped = false;
   for (const Item& item : items)
-    dropped |= item.kind == 13 && item.x == (x >> 4) * 16 + 7 && item.y == (y >> 4) * 16 + 7;
+    dropped |= item.kind == weaponKind && item.x == (x >> 4) * 16 + 7 && item.y == (y >> 4) * 16 + 7;
   EXPECT_TRUE(dropped);
 }
 
@@ -79,7 +79,7 @@ TEST_F(GameLoopTest, NoSavingWhileDying) {
 TEST_F(GameLoopTest, DebugCommandsOnlyInDebugMode) {
   play({{3, "tap F7"}, {6, "tap F10"}});
   EXPECT_EQ(player.light, 0);
-  EXPECT_EQ(player.heldItem, 25);
+  EXPECT_EQ(player.heldItem, startingItemKind);
   Events sevenLights = {{2, "tap Backspace"}};
   for (uint32_t i = 0; i < 4; ++i) sevenLights.push_back({4 + 2 * i, "tap F7"});
   play(sevenLights);
@@ -89,19 +89,19 @@ TEST_F(GameLoopTest, DebugCommandsOnlyInDebugMode) {
 
 TEST_F(GameLoopTest, GiveAllDropsTheWeaponHeldAndHoldsAFreshOne) {
   debugMode = 1;
-  player.heldItem = 13;
+  player.heldItem = weaponKind;
   player.keys = 1u << 20;
   play({{3, "tap F10"}});
-  EXPECT_EQ(player.heldItem, 13);
+  EXPECT_EQ(player.heldItem, weaponKind);
   EXPECT_EQ(uint32_t{player.keys}, 0x7FFu | 1u << 20);
   EXPECT_EQ(player.light, 3);
   // Under the hero: the weapon he held and the lure (bats may have dropped
   // things meanwhile, so look by place, not by slot).
   int under = 0;
   for (const Item& item : items)
-    if ((item.kind == 13 || item.kind == 21) && item.x == (player.x >> 4) * 16 + 7 &&
+    if ((item.kind == weaponKind || item.kind == lureKind) && item.x == (player.x >> 4) * 16 + 7 &&
         item.y == (player.y >> 4) * 16 + 7)
-      under |= item.kind == 13 ? 1 : 2;
+      under |= item.kind == weaponKind ? 1 : 2;
   EXPECT_EQ(under, 3);
 }
 

@@ -74,12 +74,12 @@ TEST_F(MapCheckTest, TheHeroMustStartOnFloorFreeToWalkAndInSight) {
 }
 
 TEST_F(MapCheckTest, ItemsMustStandOnFloorInSightAndWithinReach) {
-  carve(30, 5, 33, 8);   // a closed room no one can enter
-  spawnItem(13, 7, 13);  // a weapon in the rock beside the room
-  spawnItem(6, 6, 5);    // a key with a castle wall just south of it
+  carve(30, 5, 33, 8);           // a closed room no one can enter
+  spawnItem(13, 7, weaponKind);  // a weapon in the rock beside the room
+  spawnItem(6, 6, keyKind(5));   // a key with a castle wall just south of it
   setTile(6, 7, 15);
-  spawnItem(31, 6, 16);   // a lantern in the closed room
-  spawnItem(32, 6, 401);  // decorations need not be reached
+  spawnItem(31, 6, lanternKind);    // a lantern in the closed room
+  spawnItem(32, 6, berryBushKind);  // decorations need not be reached
   EXPECT_EQ(problems(),
             "(13, 7): item kind 13 stands on a blocking tile\n"
             "(6, 6): item kind 5 is hidden behind the wall south of it\n"
@@ -132,14 +132,14 @@ TEST_F(MapCheckTest, GatesSealCorridorsTooButNotDeadEnds) {
   SetUp();
   carve(8, 11, 9, 12);  // the end of a blind alley, with a moat behind
   carve(8, 13, 9, 13, 9);
-  spawnItem(8, 12, 100);
+  spawnItem(8, 12, gateKind(1));
   EXPECT_EQ(problems(), "(8, 12): gate 100 stands where no passage is\n");
 }
 
 TEST_F(MapCheckTest, TeleporterPadsAndArrivalsMustBeReachable) {
-  spawnItem(11, 9, 200);  // leads to (138, 1), which is rock
+  spawnItem(11, 9, teleportPadKind);  // leads to (138, 1), which is rock
   carve(131, 124, 131, 124);
-  spawnItem(40, 40, 201);  // out in the rock
+  spawnItem(40, 40, returnPadKind);  // out in the rock
   const std::string found = problems();
   EXPECT_NE(found.find("(138, 1): a teleporter arrives on a blocking tile\n"), std::string::npos) << found;
   EXPECT_NE(found.find("(40, 40): item kind 201 stands on a blocking tile\n"), std::string::npos) << found;
@@ -154,9 +154,9 @@ TEST_F(MapCheckTest, ARoomOfFewerThanThreeKindsOfTileIsFiller) {
 }
 
 TEST_F(MapCheckTest, FiguresCountWhatWasChecked) {
-  carve(5, 5, 12, 6, 0);  // dark flagstones across the top of the room
-  spawnItem(8, 8, 100);   // in the open
-  spawnItem(6, 9, 5);
+  carve(5, 5, 12, 6, 0);         // dark flagstones across the top of the room
+  spawnItem(8, 8, gateKind(1));  // in the open
+  spawnItem(6, 9, keyKind(5));
   spawnMonster(7, 9, fire, 0, 0);
   MapFigures figures;
   checkWorld(&figures);

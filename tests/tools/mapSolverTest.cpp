@@ -35,12 +35,12 @@ class MapSolverTest : public WorldTest {
 
 TEST_F(MapSolverTest, KeysOpenGatesOneAfterAnotherToTheChaliceAndHome) {
   corridorHome();
-  spawnItem(197, 77, 3);  // a spare key on the way
-  spawnItem(198, 77, 1);
-  spawnItem(200, 77, 100);  // shuts tiles 200 and 201
+  spawnItem(197, 77, keyKind(3));  // a spare key on the way
+  spawnItem(198, 77, keyKind(1));
+  spawnItem(200, 77, gateKind(1));  // shuts tiles 200 and 201
   spawnItem(202, 77, chaliceKind);
-  spawnItem(203, 77, 2);
-  spawnItem(205, 77, 101);
+  spawnItem(203, 77, keyKind(2));
+  spawnItem(205, 77, gateKind(2));
   const Solution s = solveWorld();
   ASSERT_TRUE(s.won) << s.failure;
   EXPECT_EQ(s.keysNeeded, keyBit(1) | keyBit(2));
@@ -66,8 +66,8 @@ TEST_F(MapSolverTest, KeysOpenGatesOneAfterAnotherToTheChaliceAndHome) {
 TEST_F(MapSolverTest, AKeyBehindItsOwnGateIsNeverHadAndTheGameIsLost) {
   corridorHome();
   spawnItem(202, 77, chaliceKind);
-  spawnItem(205, 77, 100);
-  spawnItem(208, 77, 1);
+  spawnItem(205, 77, gateKind(1));
+  spawnItem(208, 77, keyKind(1));
   const Solution s = solveWorld();
   EXPECT_FALSE(s.won);
   EXPECT_EQ(s.failure, "the chalice's home cannot be reached");
@@ -80,10 +80,10 @@ TEST_F(MapSolverTest, AGateWithAWayAroundItGuardsNothing) {
   corridorHome();
   carve(199, 76, 202, 76);  // a loop past tiles 200 and 201
   spawnItem(202, 77, chaliceKind);
-  spawnItem(200, 77, 100);
-  spawnItem(198, 77, 1);
-  spawnItem(204, 77, 101);
-  spawnItem(197, 77, 2);
+  spawnItem(200, 77, gateKind(1));
+  spawnItem(198, 77, keyKind(1));
+  spawnItem(204, 77, gateKind(2));
+  spawnItem(197, 77, keyKind(2));
   const Solution s = solveWorld();
   ASSERT_TRUE(s.won) << s.failure;
   ASSERT_EQ(s.gates.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(MapSolverTest, TheTileWalkReachesExactlyWhereABodyCan) {
       if (((uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u) * 2654435761u) >> 29 >= 2) setTile(x, y, 2);
   setTile(27, 25, 2);
   startAt(27, 25);
-  spawnItem(30, 27, 100);  // a closed gate, which both must respect
+  spawnItem(30, 27, gateKind(1));  // a closed gate, which both must respect
   const WorldGraph graph = worldGraph();
   const Walk w = walk(graph, graph.start, 0);
   const std::vector<uint8_t> body = bodyTiles(player.x, player.y, low, high);

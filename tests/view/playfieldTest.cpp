@@ -141,7 +141,7 @@ TEST_F(PlayfieldTest, EqualYKeepsTheExchangeSortsOrder) {
 
 TEST_F(PlayfieldTest, AFullRowLeavesTheHeroOut) {
   for (int slot = 1; slot <= 50; ++slot) {
-    items[slot].kind = 26;
+    items[slot].kind = ornamentKind;
     items[slot].x = player.x;
     items[slot].y = player.y;
   }
@@ -192,7 +192,7 @@ TEST_F(PlayfieldTest, TheStatusPanelShowsKeysAndSlainDragons) {
   workingPalette = defaultPalette;
   setPalette(workingPalette);
   player.keys = 0x7FF;
-  player.heldItem = 13;
+  player.heldItem = weaponKind;
   player.light = 3;
   redrawStatusPanel();
   EXPECT_EQ(shown(291, 152), 0) << "ten dragons alive: no marker";
@@ -228,7 +228,7 @@ TEST_F(PlayfieldTest, ADarkRoomWithItsLights) {
   for (int tx = 126; tx < 144; ++tx)
     for (int ty = 155; ty < 169; ++ty) setTile(tx, ty, ty == 160 ? 7 : 0);  // dark floor, a wall across
   player.light = 2;
-  items[60].kind = 20;  // a fixed light in the room
+  items[60].kind = fixedLightKind;  // a fixed light in the room
   items[60].light = 3;
   items[60].x = 140 * 16 + 7;
   items[60].y = 164 * 16 + 7;

@@ -25,9 +25,9 @@ TEST_F(HeroTest, StepsFollowTheFacingMaskedToEightDirections) {
 
 TEST_F(HeroTest, StandingStillTouchesNothing) {
   player.x = player.y = 1000;
-  placeItem(4, 2, 1000, 1000);
+  placeItem(4, keyKind(2), 1000, 1000);
   stepHero();
-  EXPECT_EQ(items[4].kind, 2);
+  EXPECT_EQ(items[4].kind, keyKind(2));
   player.walking = 1;
   player.facing = 2;
   stepHero();
@@ -74,7 +74,7 @@ TEST_F(HeroTest, EnteringAnotherRoomSendsTheWalkersHome) {
 TEST_F(HeroTest, ATeleportToAnotherRoomIsARoomChange) {
   Monster& m = placeMonster(1, crawler, 300, 300);
   m.x = 320;
-  placeItem(5, 200, 2167, 1991);
+  placeItem(5, teleportPadKind, 2167, 1991);
   player.x = 2162;
   player.y = 1991;
   player.facing = 2;

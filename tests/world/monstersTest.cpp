@@ -188,15 +188,15 @@ TEST_F(MonstersTest, BatsTakeTheLooseItemInTheLowestSlot) {
   Monster& m = placeMonster(1, bat, 1000, 1000);  // in the hero's room
   m.carriedItem = flameproofKind;
   m.moving = 1;
-  placeItem(3, 18, 999, 999);  // not loose
-  placeItem(5, 22, 1001, 1001).loose = 1;
-  placeItem(7, 23, 1002, 1002).loose = 1;
+  placeItem(3, mapScrollKind, 999, 999);  // not loose
+  placeItem(5, boneKind, 1001, 1001).loose = 1;
+  placeItem(7, gemKind, 1002, 1002).loose = 1;
   script({{80, 1}, {300, 1}, {500, 1}});
   updateMonster(1);
   expectScriptDone();
-  EXPECT_EQ(m.carriedItem, 22);
+  EXPECT_EQ(m.carriedItem, boneKind);
   EXPECT_EQ(items[5].kind, 0);
-  EXPECT_EQ(items[7].kind, 23);
+  EXPECT_EQ(items[7].kind, gemKind);
   EXPECT_EQ(items[1].kind, flameproofKind) << "what it carried is left on its tile";
   EXPECT_EQ(m.carryDelay, 5);
   EXPECT_EQ(lastSound, swapSound);

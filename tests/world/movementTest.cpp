@@ -61,7 +61,7 @@ TEST_F(MovementTest, DiagonalsAreTestedAxisByAxisFromTheOldPosition) {
 }
 
 TEST_F(MovementTest, AClosedGateCancelsTheWholeStepAndOpensForItsKey) {
-  Item& gate = placeItem(3, 102, 500, 300);
+  Item& gate = placeItem(3, gateKind(3), 500, 300);
   player.keys = 1u << 2;  // key kind 3 opens gate 102
   Move m = resolved({485, 290, 490, 295});
   EXPECT_EQ(m.newX, 485);
@@ -70,7 +70,7 @@ TEST_F(MovementTest, AClosedGateCancelsTheWholeStepAndOpensForItsKey) {
   m = resolved({485, 290, 490, 295});
   EXPECT_EQ(m.newX, 490) << "open from the next step on";
 
-  Item& locked = placeItem(4, 105, 800, 300);
+  Item& locked = placeItem(4, gateKind(6), 800, 300);
   m = resolved({778, 300, 781, 300});
   EXPECT_EQ(m.newX, 778);
   EXPECT_EQ(locked.state, -1) << "no key, no opening";
@@ -78,26 +78,26 @@ TEST_F(MovementTest, AClosedGateCancelsTheWholeStepAndOpensForItsKey) {
 }
 
 TEST_F(MovementTest, MonstersAreStoppedByGatesButTouchNothing) {
-  Item& gate = placeItem(3, 102, 500, 300);
+  Item& gate = placeItem(3, gateKind(3), 500, 300);
   player.keys = 0x7FF;
-  placeItem(4, 1, 300, 300);
+  placeItem(4, keyKind(1), 300, 300);
   EXPECT_EQ(resolved({485, 300, 490, 300}, 0).newX, 485);
   EXPECT_EQ(gate.state, -1);
   resolved({295, 300, 300, 300}, 0);
-  EXPECT_EQ(items[4].kind, 1);
+  EXPECT_EQ(items[4].kind, keyKind(1));
   EXPECT_EQ(lastSound, silence);
 }
 
 TEST_F(MovementTest, TouchingAKeyTakesIt) {
-  placeItem(5, 4, 300, 300);
+  placeItem(5, keyKind(4), 300, 300);
   resolved({290, 300, 292, 300});  // 8 pixels away: touching
   EXPECT_EQ(items[5].kind, 0);
   EXPECT_EQ(uint32_t{player.keys}, 1u << 3);
   EXPECT_EQ(lastSound, pickUpSound);
   EXPECT_EQ(statusRedraws, 1);
-  placeItem(6, 5, 300, 300);
+  placeItem(6, keyKind(5), 300, 300);
   resolved({290, 305, 291, 305});  // 9 pixels across, 5 down: not touching
-  EXPECT_EQ(items[6].kind, 5);
+  EXPECT_EQ(items[6].kind, keyKind(5));
 }
 
 TEST_F(MovementTest, LightsAreTakenOnlyToRaiseTheLight) {
@@ -119,16 +119,16 @@ TEST_F(MovementTest, LightsAreTakenOnlyToRaiseTheLight) {
 }
 
 TEST_F(MovementTest, PadsTeleportAndTheArrivalIsTouchedInTheSameStep) {
-  placeItem(10, 200, 2167, 1991);
-  placeItem(11, 3, 2216, 24);  // a key on the arrival point, in a higher slot
-  placeItem(9, 6, 2216, 24);   // and one in a lower slot, already passed
+  placeItem(10, teleportPadKind, 2167, 1991);
+  placeItem(11, keyKind(3), 2216, 24);  // a key on the arrival point, in a higher slot
+  placeItem(9, keyKind(6), 2216, 24);   // and one in a lower slot, already passed
   const Move m = resolved({2162, 1991, 2167, 1991});
   EXPECT_EQ(m.newX, 2216);
   EXPECT_EQ(m.newY, 24);
-  EXPECT_EQ(items[10].kind, 200) << "the pad stays";
+  EXPECT_EQ(items[10].kind, teleportPadKind) << "the pad stays";
   EXPECT_EQ(items[11].kind, 0);
-  EXPECT_EQ(items[9].kind, 6);
-  placeItem(12, 201, 2279, 23);
+  EXPECT_EQ(items[9].kind, keyKind(6));
+  placeItem(12, returnPadKind, 2279, 23);
   const Move back = resolved({2274, 23, 2279, 23});
   EXPECT_EQ(back.newX, 2104);
   EXPECT_EQ(back.newY, 1992);
@@ -138,38 +138,38 @@ TEST_F(MovementTest, PadsTeleportAndTheArrivalIsTouchedInTheSameStep) {
 TEST_F(MovementTest, CarriedItemsAreSwappedAndNotTakenBackAtOnce) {
   player.x = 295;
   player.y = 295;
-  player.heldItem = 13;
-  placeItem(20, 19, 300, 295);
+  player.heldItem = weaponKind;
+  placeItem(20, fireWeaponKind, 300, 295);
   resolved({295, 295, 300, 295});
-  EXPECT_EQ(player.heldItem, 19);
+  EXPECT_EQ(player.heldItem, fireWeaponKind);
   EXPECT_EQ(player.pickupDelay, 18);
   EXPECT_EQ(items[20].kind, 0);
-  EXPECT_EQ(items[1].kind, 13) << "the old item is put down in the lowest free slot";
+  EXPECT_EQ(items[1].kind, weaponKind) << "the old item is put down in the lowest free slot";
   EXPECT_EQ(items[1].x, (295 >> 4) * 16 + 7) << "on the tile the hero stood on";
   EXPECT_EQ(lastSound, swapSound);
 
   player.pickupDelay = 1;
   resolved({295, 295, 296, 295});
-  EXPECT_EQ(player.heldItem, 19) << "the delay has not run out";
+  EXPECT_EQ(player.heldItem, fireWeaponKind) << "the delay has not run out";
   player.pickupDelay = 0;
   resolved({295, 295, 296, 295});
-  EXPECT_EQ(player.heldItem, 13);
+  EXPECT_EQ(player.heldItem, weaponKind);
 
   player.heldItem = 0;
   player.pickupDelay = 0;
-  placeItem(21, 21, 300, 300);
+  placeItem(21, lureKind, 300, 300);
   resolved({295, 300, 300, 300});
-  EXPECT_EQ(player.heldItem, 21);
+  EXPECT_EQ(player.heldItem, lureKind);
   EXPECT_EQ(lastSound, pickUpSound) << "taken with empty hands";
 }
 
 TEST_F(MovementTest, WithEveryItemSlotTakenASwapLosesTheOldItem) {
   for (int slot = 1; slot < itemSlots; ++slot) placeItem(slot, 26, 4000, 3000);
-  placeItem(149, 18, 300, 300);
-  player.heldItem = 13;
+  placeItem(149, mapScrollKind, 300, 300);
+  player.heldItem = weaponKind;
   resolved({295, 300, 300, 300});
-  EXPECT_EQ(player.heldItem, 18);
-  for (const Item& item : items) EXPECT_NE(item.kind, 13);
+  EXPECT_EQ(player.heldItem, mapScrollKind);
+  for (const Item& item : items) EXPECT_NE(item.kind, weaponKind);
 }
 
 TEST_F(MovementTest, HasKeyForMapsGatesToKeys) {

@@ -48,14 +48,22 @@ TEST_F(PlacementTest, NewGameFillsSlotsInTableOrder) {
     uint8_t colourShift;
     int8_t light, offsetX, offsetY;
   } itemCases[] = {
-      {1, 101, 255 * 16 + 15, 169 * 16 + 7, 0, 0, 15, 19},   {16, 100, 127 * 16 + 15, 87 * 16 + 7, 148, 0, 15, 19},
-      {8, 110, 109 * 16 + 15, 159 * 16 + 7, 232, 0, 15, 19}, {24, 1, 91 * 16 + 7, 54 * 16 + 7, 0, 0, 5, 11},
-      {43, 12, 105 * 16 + 7, 189 * 16 + 7, 0, 1, 5, 11},     {39, 16, 99 * 16 + 7, 40 * 16 + 7, 0, 3, 5, 11},
-      {52, 405, 147 * 16 + 7, 162 * 16 + 7, 0, 0, 16, 48},   {54, 25, 146 * 16 + 7, 162 * 16 + 7, 0, 0, 5, 11},
-      {58, 20, 6 * 16 + 7, 18 * 16 + 7, 0, 3, 5, 11},        {70, 410, 48 * 16 + 12, 125 * 16 + 9, 0, 0, 5, 18},
-      {102, 26, 163 * 16 + 7, 160 * 16 + 7, 0, 0, 5, 11},    {117, 26, 177 * 16 + 7, 163 * 16 + 7, 0, 0, 5, 11},
-      {124, 200, 135 * 16 + 7, 124 * 16 + 7, 0, 0, 11, 23},  {125, 300, 138 * 16 + 7, 1 * 16 + 2, 0, 0, 7, 0},
-      {126, 201, 142 * 16 + 7, 1 * 16 + 7, 24, 0, 11, 23},   {127, 301, 131 * 16 + 7, 124 * 16 + 2, 24, 0, 7, 0},
+      {1, gateKind(2), 255 * 16 + 15, 169 * 16 + 7, 0, 0, 15, 19},
+      {16, gateKind(1), 127 * 16 + 15, 87 * 16 + 7, 148, 0, 15, 19},
+      {8, gateKind(11), 109 * 16 + 15, 159 * 16 + 7, 232, 0, 15, 19},
+      {24, keyKind(1), 91 * 16 + 7, 54 * 16 + 7, 0, 0, 5, 11},
+      {43, chaliceKind, 105 * 16 + 7, 189 * 16 + 7, 0, 1, 5, 11},
+      {39, lanternKind, 99 * 16 + 7, 40 * 16 + 7, 0, 3, 5, 11},
+      {52, oakKind, 147 * 16 + 7, 162 * 16 + 7, 0, 0, 16, 48},
+      {54, startingItemKind, 146 * 16 + 7, 162 * 16 + 7, 0, 0, 5, 11},
+      {58, fixedLightKind, 6 * 16 + 7, 18 * 16 + 7, 0, 3, 5, 11},
+      {70, barrelKind, 48 * 16 + 12, 125 * 16 + 9, 0, 0, 5, 18},
+      {102, ornamentKind, 163 * 16 + 7, 160 * 16 + 7, 0, 0, 5, 11},
+      {117, ornamentKind, 177 * 16 + 7, 163 * 16 + 7, 0, 0, 5, 11},
+      {124, teleportPadKind, 135 * 16 + 7, 124 * 16 + 7, 0, 0, 11, 23},
+      {125, teleportArrivalKind, 138 * 16 + 7, 1 * 16 + 2, 0, 0, 7, 0},
+      {126, returnPadKind, 142 * 16 + 7, 1 * 16 + 7, 24, 0, 11, 23},
+      {127, returnArrivalKind, 131 * 16 + 7, 124 * 16 + 2, 24, 0, 7, 0},
   };
   for (const ItemCase& c : itemCases) {
     const Item& item = items[c.slot];
@@ -68,7 +76,8 @@ TEST_F(PlacementTest, NewGameFillsSlotsInTableOrder) {
     EXPECT_EQ(item.drawOffsetY, c.offsetY) << c.slot;
     EXPECT_EQ(item.state, isGateKind(c.kind) ? -1 : 0) << c.slot;
   }
-  for (int slot = 75; slot <= 101; ++slot) EXPECT_TRUE(items[slot].kind == 402 || items[slot].kind == 403) << slot;
+  for (int slot = 75; slot <= 101; ++slot)
+    EXPECT_TRUE(items[slot].kind == roundTreeKind || items[slot].kind == slenderTreeKind) << slot;
   EXPECT_EQ(items[75].y, 125 * 16) << "the random decorations stand on the tile's top edge";
 }
 
@@ -81,7 +90,7 @@ TEST_F(PlacementTest, NewGameSetsTheHeroAndTheGlobals) {
   newGame();
   EXPECT_EQ(player.x, 2136);
   EXPECT_EQ(player.y, 2600);
-  EXPECT_EQ(player.heldItem, 25);
+  EXPECT_EQ(player.heldItem, startingItemKind);
   EXPECT_EQ(player.solid, 1);
   EXPECT_EQ(uint32_t{player.keys}, 0u);
   EXPECT_EQ(player.dying, 0);
@@ -99,10 +108,10 @@ TEST_F(PlacementTest, NewGameDrawsInTheTablesOrder) {
   newGame();
   expectScriptDone();
   EXPECT_EQ(revivalColour, 16);
-  EXPECT_EQ(items[29].kind, 7);
+  EXPECT_EQ(items[29].kind, keyKind(7));
   EXPECT_EQ(items[29].x, 173 * 16 + 7);
-  EXPECT_EQ(items[75].kind, 402);
-  EXPECT_EQ(items[76].kind, 403);
+  EXPECT_EQ(items[75].kind, roundTreeKind);
+  EXPECT_EQ(items[76].kind, slenderTreeKind);
 }
 
 TEST_F(PlacementTest, RevivalColourTable) {
@@ -120,24 +129,25 @@ TEST_F(PlacementTest, OnlyTheLooseKindsOfANewGameAreLoose) {
   newGame();
   for (const Item& item : items) {
     if (item.kind <= 0) continue;
-    const bool loose = item.kind == 22 || item.kind == 23 || item.kind == 28 || item.kind == 30;
+    const bool loose =
+        item.kind == boneKind || item.kind == gemKind || item.kind == slowingKind || item.kind == flameproofKind;
     EXPECT_EQ(item.loose, loose ? 1 : 0) << item.kind;
   }
-  spawnItem(10, 10, 27);
-  EXPECT_EQ(items[128].kind, 27);
+  spawnItem(10, 10, torchKind);
+  EXPECT_EQ(items[128].kind, torchKind);
   EXPECT_EQ(items[128].loose, 1) << "placed during play";
 }
 
 TEST_F(PlacementTest, FullTablesTakeNothingMoreAndSlotZeroStaysFree) {
   for (int i = 0; i < 120; ++i) spawnMonster(1, 1, skeleton, 0, 0);
-  for (int i = 0; i < 160; ++i) spawnItem(1, 1, 18);
+  for (int i = 0; i < 160; ++i) spawnItem(1, 1, mapScrollKind);
   EXPECT_EQ(inUse(monsters), 99);
   EXPECT_EQ(inUse(items), 149);
   EXPECT_EQ(monsters[0].kind, 0);
   EXPECT_EQ(items[0].kind, 0);
   items[77].kind = 0;
-  spawnItem(3, 4, 13);
-  EXPECT_EQ(items[77].kind, 13) << "the lowest free slot";
+  spawnItem(3, 4, weaponKind);
+  EXPECT_EQ(items[77].kind, weaponKind) << "the lowest free slot";
 }
 
 TEST_F(PlacementTest, SpawnKeepsWhatTheSlotsLastMonsterWasDoing) {
@@ -148,21 +158,21 @@ TEST_F(PlacementTest, SpawnKeepsWhatTheSlotsLastMonsterWasDoing) {
   EXPECT_EQ(monsters[1].light, 3);
   spawnMonster(5, 6, bat, 24, 1);
   EXPECT_EQ(monsters[2].colourShift, 0);
-  EXPECT_EQ(monsters[2].carriedItem, 30);
+  EXPECT_EQ(monsters[2].carriedItem, flameproofKind);
   EXPECT_EQ(monsters[2].respawns, 1);
 }
 
 TEST_F(PlacementTest, TheChaliceOnItsHomeTileWins) {
   player.x = 1000;
-  spawnItem(207, 77, 12);
+  spawnItem(207, 77, chaliceKind);
   EXPECT_EQ(victories, 1);
   EXPECT_EQ(player.x, 984);
-  spawnItem(207, 78, 12);
-  spawnItem(207, 77, 13);
+  spawnItem(207, 78, chaliceKind);
+  spawnItem(207, 77, weaponKind);
   EXPECT_EQ(victories, 1);
 
-  for (Item& item : items) item.kind = 18;
-  spawnItem(207, 77, 12);
+  for (Item& item : items) item.kind = mapScrollKind;
+  spawnItem(207, 77, chaliceKind);
   EXPECT_EQ(victories, 1) << "no free slot: no chalice, no victory";
 }
 
@@ -172,7 +182,7 @@ TEST_F(PlacementTest, EveryWayOfPuttingTheChaliceHomeWins) {
   player.x = homeX;
   player.y = homeY;
   player.heldItem = chaliceKind;
-  placeItem(5, 18, homeX + 5, homeY);
+  placeItem(5, mapScrollKind, homeX + 5, homeY);
   int16_t x = homeX + 5, y = homeY;
   resolveMove(player.x, player.y, x, y, 4, 1);
   EXPECT_EQ(victories, 1) << "a swap";
