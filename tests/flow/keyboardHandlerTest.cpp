@@ -33,8 +33,11 @@ TEST_F(KeyboardHandlerTest, KeysPostTheirCommands) {
   struct Case {
     uint8_t scan;
     int16_t command;
-  } cases[] = {{59, 1}, {60, 2}, {61, 3},  {62, 4},  {63, 5},  {64, 6},  {25, 6},  {65, 7},
-               {66, 8}, {67, 9}, {68, 10}, {69, 11}, {57, -1}, {46, -2}, {31, -3}, {38, -4}};
+  } cases[] = {
+      {59, aboutCommand},        {60, toggleSoundCommand},   {61, nextColourCommand},   {62, instructionsCommand},
+      {63, togglePacingCommand}, {64, pauseCommand},         {25, pauseCommand},        {65, debugLightCommand},
+      {66, debugGhostCommand},   {67, debugReviveCommand},   {68, debugGiveAllCommand}, {69, numLockCommand},
+      {57, dropItemCommand},     {46, nextColourKeyCommand}, {31, saveGameCommand},     {38, loadGameCommand}};
   for (const Case& c : cases) {
     pendingCommand = 0;
     press(c.scan);
@@ -48,10 +51,15 @@ TEST_F(KeyboardHandlerTest, KeysPostTheirCommands) {
 }
 
 TEST_F(KeyboardHandlerTest, EscAndQRaiseTheQuitFlagAndBackspaceTogglesDebug) {
-  press(1);
-  EXPECT_EQ(quitRequested, 1);
-  EXPECT_EQ(pendingCommand, 0);
+  for (uint8_t scan : {1, 16}) {  // Esc, Q
+    quitRequested = 0;
+    press(scan);
+    EXPECT_EQ(quitRequested, 1) << int(scan);
+    EXPECT_EQ(pendingCommand, 0);
+  }
   quitRequested = 0;
+  press(17);  // W, beside Q
+  EXPECT_EQ(quitRequested, 0);
   release(16);
   EXPECT_EQ(quitRequested, 0) << "a release is not a press";
   EXPECT_EQ(currentEffect, 0) << "no sound test outside debug mode";

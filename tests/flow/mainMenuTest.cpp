@@ -94,13 +94,15 @@ int buttonPixelsDiffering(const std::vector<uint8_t>& a, const std::vector<uint8
   return differing;
 }
 
-TEST_F(MainMenuTest, InstructionsReturnToTheMenuRedrawn) {
-  const uint32_t now = platform::tickCount();
-  TwoShots::at(now + 5, now + 40);
-  runMenu({{10, "tap I"}, {30, "tap Esc"}, {50, "tap Q"}});
-  ASSERT_EQ(TwoShots::shot(0).size(), 64000u);
-  ASSERT_EQ(TwoShots::shot(1).size(), 64000u);
-  EXPECT_EQ(buttonPixelsDiffering(TwoShots::shot(0), TwoShots::shot(1)), 0) << "the buttons as before";
+TEST_F(MainMenuTest, InstructionsAndAboutReturnToTheMenuRedrawn) {
+  for (const char* open : {"tap I", "tap A"}) {
+    const uint32_t now = platform::tickCount();
+    TwoShots::at(now + 5, now + 40);
+    runMenu({{10, open}, {30, "tap Esc"}, {50, "tap Q"}});
+    ASSERT_EQ(TwoShots::shot(0).size(), 64000u);
+    ASSERT_EQ(TwoShots::shot(1).size(), 64000u);
+    EXPECT_EQ(buttonPixelsDiffering(TwoShots::shot(0), TwoShots::shot(1)), 0) << open << ": the buttons as before";
+  }
 }
 
 TEST_F(MainMenuTest, RestoreWithoutASavedGameSaysSoAndStaysInTheMenu) {
