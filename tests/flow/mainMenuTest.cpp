@@ -4,6 +4,8 @@
 
 #include "flow/flowFixtures.h"
 #include "flow/mainMenu.h"
+#include "input/mouse.h"
+#include "platform/mouse.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/savedGame.h"
@@ -103,6 +105,18 @@ TEST_F(MainMenuTest, InstructionsAndAboutReturnToTheMenuRedrawn) {
     ASSERT_EQ(TwoShots::shot(1).size(), 64000u);
     EXPECT_EQ(buttonPixelsDiffering(TwoShots::shot(0), TwoShots::shot(1)), 0) << open << ": the buttons as before";
   }
+}
+
+TEST_F(MainMenuTest, ThePointerStaysOnTheScreen) {
+  drawMainMenu();
+  platform::feedMouse(1000, 1000, 0);
+  MouseReading at = readMouse();
+  EXPECT_EQ(at.column, 319);
+  EXPECT_EQ(at.row, 199);
+  platform::feedMouse(-50, -50, 0);
+  at = readMouse();
+  EXPECT_EQ(at.column, 0);
+  EXPECT_EQ(at.row, 0);
 }
 
 TEST_F(MainMenuTest, RestoreWithoutASavedGameSaysSoAndStaysInTheMenu) {
