@@ -164,6 +164,18 @@ TEST_F(PlayfieldTest, ASlainFireBurnsOutOverFiveFrames) {
   EXPECT_EQ(flame.deathFrame, 6) << "nothing more to show";
 }
 
+TEST_F(PlayfieldTest, ASlainCrawlerShowsFourFramesThenStaysDown) {
+  Monster& crawling = monsters[36];  // one that comes back when the hero returns
+  ASSERT_EQ(crawling.kind, crawler);
+  player.x = crawling.x;
+  player.y = crawling.y;
+  crawling.deathFrame = 1;
+  for (int frame = 0; frame < 4; ++frame) drawFrame();
+  EXPECT_EQ(crawling.deathFrame, 5);
+  for (int frame = 0; frame < 3; ++frame) drawFrame();
+  EXPECT_EQ(crawling.deathFrame, 5) << "nothing more to show, and it does not rise";
+}
+
 TEST_F(PlayfieldTest, CirclesDrawTwoNumbersEachAndLightsOnlyNearDarkness) {
   for (Monster& m : monsters) m.kind = 0;
   for (Item& item : items) item.kind = 0;

@@ -139,6 +139,27 @@ TEST_F(MonstersTest, ASwingSlaysADragonOneTimeInFortyOrAlwaysInDebugMode) {
   }
 }
 
+TEST_F(MonstersTest, OnlyAHeroWithTheWeaponSwingsAtADragonWithinTwentyAcross) {
+  struct Case {
+    int8_t held;
+    int16_t dx;
+    bool swings;
+  } cases[] = {{weaponKind, 20, true}, {weaponKind, -20, true}, {weaponKind, 21, false}, {0, 10, false}};
+  for (const Case& c : cases) {
+    Monster& m = placeMonster(1, dragon, int16_t(1000 + c.dx), 1000);
+    m.moving = 1;
+    player.heldItem = c.held;
+    player.swing = 0;
+    std::vector<ScriptedDraw> draws = {{3, 0}, {5, 1}, {4, 0}, {100, 1}};
+    if (c.swings) draws.push_back({40, 1});
+    script(draws);
+    updateMonster(1);
+    expectScriptDone();
+    EXPECT_EQ(player.swing, c.swings ? 1 : 0) << int(c.held) << " at " << c.dx;
+    EXPECT_EQ(m.deathFrame, 0);
+  }
+}
+
 TEST_F(MonstersTest, OnlyTheChosenDragonComesBackAndOnlyWhenAllAreDead) {
   revivalColour = 24;
   Monster& chosen = placeMonster(1, dragon, 100, 100);
@@ -319,7 +340,7 @@ TEST_F(MonstersTest, ADragonBreathesUntilBreathPassesTwentySixLessADrawOrAtOneIn
   for (const Case& c : cases) {
     Monster& m = placeMonster(1, dragon, 100, 100);  // far from the hero, in another room
     m.breath = c.before;
-    m.moving = 1;
+    m.moving = c.coin == 0 ? 0 : 1;  // the coin that ends the breath sets it flying again
     std::vector<ScriptedDraw> draws = {{3, c.shortening}};
     if (c.coin >= 0) draws.push_back({2, c.coin});
     draws.push_back({100, 1});
@@ -357,6 +378,7 @@ TEST_F(MonstersTest, DragonsInTheHerosRoomHomeInOnHim) {
     int16_t direction;  // after the update
   } cases[] = {
       {1100, 1050, 0, -1, 7},  // near: he is faced
+      {1050, 1050, 0, -1, 7},  // near across, far down: faced too
       {1100, 1050, 1, -1, 4},  // 4 times in 5 nothing changes
       {1100, 1100, 0, 0, 7},   // farther than 64 down: 1 in 40 more
       {1100, 1100, 0, 1, 4},
