@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--seed N] [--headless [--script FILE]] [--help] [--version]";
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--seed N] [--record FILE]\n"
+    "               [--headless [--script FILE | --replay FILE]] [--final-state FILE] [--help] [--version]";
 
 namespace {
 
@@ -33,19 +34,27 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
     else if (arg == "--script" && hasValue) options.script = argv[++i];
+    else if (arg == "--record" && hasValue) options.record = argv[++i];
+    else if (arg == "--replay" && hasValue) options.replay = argv[++i];
+    else if (arg == "--final-state" && hasValue) options.finalState = argv[++i];
     else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) {
       options.seeded = true;
       ++i;
     } else {
-      error = arg == "--scale"    ? "--scale takes a whole number from 1 to 16"
-              : arg == "--script" ? "--script takes a file name"
-              : arg == "--seed"   ? "--seed takes a whole number from 0 to 4294967295"
-                                  : "unknown option '" + arg + "'";
+      error = arg == "--scale" ? "--scale takes a whole number from 1 to 16"
+              : arg == "--script" || arg == "--record" || arg == "--replay" || arg == "--final-state"
+                  ? arg + " takes a file name"
+              : arg == "--seed" ? "--seed takes a whole number from 0 to 4294967295"
+                                : "unknown option '" + arg + "'";
       return false;
     }
   }
-  if (!options.script.empty() && !options.headless) {
-    error = "--script needs --headless";
+  if ((!options.script.empty() || !options.replay.empty()) && !options.headless) {
+    error = options.script.empty() ? "--replay needs --headless" : "--script needs --headless";
+    return false;
+  }
+  if (!options.replay.empty() && (!options.script.empty() || options.seeded || !options.record.empty())) {
+    error = "--replay takes its events and seed from the recording: no --script, --seed or --record with it";
     return false;
   }
   return true;

@@ -9,8 +9,11 @@ struct HostOptions {
   bool fullscreen = false;
   bool mute = false;
   int scale = 3;
-  std::string script;   // headless: the events to play
-  bool seeded = false;  // a replay: the random numbers start from `seed`
+  std::string script;      // headless: the events to play
+  std::string record;      // every input event written here, as a script
+  std::string replay;      // headless: a recording to play back exactly
+  std::string finalState;  // how the run ended, as a saved game
+  bool seeded = false;     // a replay: the random numbers start from `seed`
   uint32_t seed = 0;
   bool help = false;
   bool version = false;

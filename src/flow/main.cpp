@@ -7,12 +7,48 @@
 #include "flow/startup.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/host.h"
+#include "platform/recording.h"
 #include "platform/sdl/sdlBackend.h"
 #include "resources/fatalError.h"
+#include "world/savedGame.h"
 
 namespace {
 
-bool startBackend(const HostOptions& options) {
+// How a recorded or replayed run ended.
+struct RunEnd {
+  bool replaying = false;
+  headless::Recording recording;
+  std::string finalState;
+};
+RunEnd runEnd;
+
+bool writeFinalState(const std::string& path) {
+  uint8_t image[savedGameSize];
+  encodeSavedGame(image);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(image, 1, sizeof image, file) == sizeof image;
+  return std::fclose(file) == 0 && written;
+}
+
+// The checksum of the world as the run ends: closes a recording with it, and
+// for a replay says whether it ended as recorded (exit code 4 if not).
+int endRun(int code) {
+  const uint32_t checksum = savedGameChecksum();
+  platform::finishRecording(checksum);
+  if (!runEnd.finalState.empty() && !writeFinalState(runEnd.finalState)) {
+    std::fprintf(stderr, "vellmor: cannot write %s\n", runEnd.finalState.c_str());
+    if (code == 0) code = 1;
+  }
+  if (!runEnd.replaying) return code;
+  const bool same = checksum == runEnd.recording.checksum;
+  std::printf("replay: tick %u, final state %08x, %s\n", unsigned(platform::tickCount()), unsigned(checksum),
+              same ? "as recorded" : "NOT as recorded");
+  return same ? code : 4;
+}
+
+bool startBackend(const HostOptions& options, uint32_t& seed) {
   if (!options.headless) {
     sdl::start(sdl::Options{options.fullscreen, options.scale, options.mute});
     return true;
@@ -22,6 +58,14 @@ bool startBackend(const HostOptions& options) {
   if (!options.script.empty() && !headless::loadScriptFile(options.script.c_str(), error)) {
     std::fprintf(stderr, "vellmor: %s: %s\n", options.script.c_str(), error.c_str());
     return false;
+  }
+  if (!options.replay.empty()) {
+    if (!headless::loadRecordingFile(options.replay.c_str(), versionNumber, runEnd.recording, error)) {
+      std::fprintf(stderr, "vellmor: %s: %s\n", options.replay.c_str(), error.c_str());
+      return false;
+    }
+    runEnd.replaying = true;
+    seed = runEnd.recording.seed;
   }
   // A minute of virtual time after the last scripted event, then give up.
   headless::setTickLimit(headless::lastScriptedTick() + 18 * 60);
@@ -45,6 +89,13 @@ int main(int argc, char** argv) {
     std::printf("Vellmor %s\n", versionText);
     return 0;
   }
-  if (!startBackend(options)) return 2;
-  runVellmor(options.seeded ? options.seed : platform::timeOfDayHundredths());
+  uint32_t seed = options.seeded ? options.seed : platform::timeOfDayHundredths();
+  if (!startBackend(options, seed)) return 2;
+  if (!options.record.empty() && !platform::startRecording(options.record, versionNumber, seed, error)) {
+    std::fprintf(stderr, "vellmor: %s\n", error.c_str());
+    return 2;
+  }
+  runEnd.finalState = options.finalState;
+  platform::setEndOfRunHook(endRun);
+  runVellmor(seed);
 }

@@ -6,21 +6,27 @@
 
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/recording.h"
 
 namespace platform {
 
 namespace {
 ExitHook exitHook = nullptr;
+EndOfRunHook endOfRunHook = nullptr;
 ConsoleSink consoleSink = nullptr;
 bool atLineStart = true;
 bool closing = false;
 }  // namespace
 
-void requestClose() { closing = true; }
+void requestClose() {
+  if (isRecording()) recordClose();
+  closing = true;
+}
 bool closeRequested() { return closing; }
 void takeCloseRequest() { closing = false; }
 
 void setExitHook(ExitHook hook) { exitHook = hook; }
+void setEndOfRunHook(EndOfRunHook hook) { endOfRunHook = hook; }
 void setConsoleSink(ConsoleSink sink) { consoleSink = sink; }
 
 void consoleWrite(const char* text) {
@@ -40,6 +46,10 @@ void consoleFreshLine() {
 }
 
 void exitProgram(int code) {
+  if (const EndOfRunHook hook = endOfRunHook) {
+    endOfRunHook = nullptr;  // once, even if the hook itself ends the program
+    code = hook(code);
+  }
   closeDisplay();
   std::fflush(stdout);
   if (exitHook) exitHook(code);  // the headless tests' way out; may not return

@@ -40,6 +40,10 @@ void resetClock();
 void resetMemory(uint32_t budget);
 using ExitHook = void (*)(int code);
 void setExitHook(ExitHook hook);
+// Called first when the program ends, whatever ends it: a recording or a
+// replay says how the game ended.
+using EndOfRunHook = int (*)(int code);  // the exit code to end with
+void setEndOfRunHook(EndOfRunHook hook);
 // Where console text goes instead of standard output (nullptr: stdout).
 using ConsoleSink = void (*)(const char* text);
 void setConsoleSink(ConsoleSink sink);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/recording.h"
 
 namespace platform {
 
@@ -123,6 +124,7 @@ KeyboardHandler keyboardHandler() { return installed; }
 void setKeyboardHandler(KeyboardHandler handler) { installed = handler; }
 
 void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar) {
+  if (isRecording()) recordKey(scanCode, greyKey, released);
   lastLayoutChar = layoutChar;
   if (greyKey) deliverByte(greyPrefix);
   deliverByte(uint8_t((scanCode & 0x7F) | (released ? 0x80 : 0)));

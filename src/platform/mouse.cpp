@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/recording.h"
 
 namespace platform {
 
@@ -71,6 +72,7 @@ void setMousePointer(const PointerImage& image) { driver.pointer = image; }
 const PointerImage& mousePointer() { return driver.pointer; }
 
 void feedMouse(int pixelX, int pixelY, uint16_t buttons) {
+  if (isRecording()) recordMouse(pixelX, pixelY, buttons);
   // Far outside the picture is as good as its edge, and doubling it cannot overflow.
   driver.x = std::clamp(pixelX, -screenWidth, 2 * screenWidth) * 2;
   driver.y = std::clamp(pixelY, -screenHeight, 2 * screenHeight);

@@ -5,6 +5,7 @@
 
 // The version comes from the build (the project's version in CMakeLists.txt).
 #define VELLMOR_TITLE "Vellmor v" VELLMOR_VERSION "  (c) 2026"
+const char* const versionNumber = VELLMOR_VERSION;
 const char* const versionText = "v" VELLMOR_VERSION;
 #define VELLMOR_RIGHTS "The Vellmor Team. Free to share."
 const char* const titleLine = VELLMOR_TITLE;

@@ -6,7 +6,8 @@
 
 // The banner's two halves, as the About box shows them on two lines; the
 // console prints them as one.
-extern const char* const versionText;  // "v" and the version, as the menu shows it
+extern const char* const versionNumber;  // the version, as recordings name it
+extern const char* const versionText;    // "v" and the version, as the menu shows it
 extern const char* const titleLine;
 extern const char* const rightsNotice;
 extern const char* const titleBanner;

@@ -95,6 +95,17 @@ void decodeSavedGame(const uint8_t in[savedGameSize]) {
   for (Monster& m : monsters) monsterFields(get, m);
 }
 
+uint32_t savedGameChecksum() {
+  uint8_t bytes[savedGameSize];
+  encodeSavedGame(bytes);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 bool saveGame() {
   uint8_t bytes[savedGameSize];
   encodeSavedGame(bytes);

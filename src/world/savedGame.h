@@ -20,4 +20,7 @@ RestoreResult restoreGame();
 
 // The file's bytes, for the save and for the tests.
 void encodeSavedGame(uint8_t out[savedGameSize]);
+// The CRC-32 of that image of the world as it stands: how a recorded game
+// ended, in eight hex digits.
+uint32_t savedGameChecksum();
 void decodeSavedGame(const uint8_t in[savedGameSize]);

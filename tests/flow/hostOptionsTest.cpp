@@ -25,6 +25,16 @@ TEST(HostOptionsTest, KnownOptions) {
   EXPECT_TRUE(headless.headless);
   EXPECT_EQ(headless.script, "run.keys");
 
+  HostOptions replay;
+  ASSERT_TRUE(parse({"--headless", "--replay", "win.rec", "--final-state", "end.sav"}, replay, error)) << error;
+  EXPECT_EQ(replay.replay, "win.rec");
+  EXPECT_EQ(replay.finalState, "end.sav");
+
+  HostOptions record;
+  ASSERT_TRUE(parse({"--record", "my.rec", "--seed", "9"}, record, error)) << error;
+  EXPECT_EQ(record.record, "my.rec");
+  EXPECT_TRUE(record.seeded);
+
   HostOptions none;
   EXPECT_TRUE(parse({}, none, error));
 }
@@ -39,6 +49,12 @@ TEST(HostOptionsTest, MistakesAreRefused) {
       {{"--scale"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "3x"}, "--scale takes a whole number from 1 to 16"},
       {{"--script", "a.keys"}, "--script needs --headless"},
+      {{"--replay", "a.rec"}, "--replay needs --headless"},
+      {{"--record"}, "--record takes a file name"},
+      {{"--headless", "--replay", "a.rec", "--seed", "3"},
+       "--replay takes its events and seed from the recording: no --script, --seed or --record with it"},
+      {{"--headless", "--replay", "a.rec", "--record", "b.rec"},
+       "--replay takes its events and seed from the recording: no --script, --seed or --record with it"},
   };
   for (const Case& c : cases) {
     HostOptions options;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/keyNames.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/headlessTest.h"
@@ -64,17 +65,35 @@ TEST_F(ScriptTest, MistakesNameTheirLine) {
 TEST_F(ScriptTest, KeyNames) {
   uint8_t scan = 0;
   bool grey = false;
-  ASSERT_TRUE(headless::keyByName("F10", scan, grey));
+  ASSERT_TRUE(platform::keyByName("F10", scan, grey));
   EXPECT_EQ(scan, 68);
-  ASSERT_TRUE(headless::keyByName("pgdn", scan, grey));
+  ASSERT_TRUE(platform::keyByName("pgdn", scan, grey));
   EXPECT_EQ(scan, 81);
   EXPECT_TRUE(grey);
-  ASSERT_TRUE(headless::keyByName("KP3", scan, grey));
+  ASSERT_TRUE(platform::keyByName("KP3", scan, grey));
   EXPECT_EQ(scan, 81);
   EXPECT_FALSE(grey);
-  ASSERT_TRUE(headless::keyByName("q", scan, grey));
+  ASSERT_TRUE(platform::keyByName("q", scan, grey));
   EXPECT_EQ(scan, 16);
-  EXPECT_FALSE(headless::keyByName("F13", scan, grey));
+  EXPECT_FALSE(platform::keyByName("F13", scan, grey));
+  for (const char* bad : {"scan0", "scan128", "grey", "scanx", "grey1234"})
+    EXPECT_FALSE(platform::keyByName(bad, scan, grey)) << bad;
+}
+
+// Every key a recording can meet has a name that reads back as that key.
+TEST_F(ScriptTest, EveryKeyNameReadsBack) {
+  for (int code = 1; code < 128; ++code)
+    for (bool greyKey : {false, true}) {
+      const std::string name = platform::keyName(uint8_t(code), greyKey);
+      uint8_t scan = 0;
+      bool grey = !greyKey;
+      ASSERT_TRUE(platform::keyByName(name, scan, grey)) << name;
+      EXPECT_EQ(scan, code) << name;
+      EXPECT_EQ(grey, greyKey) << name;
+    }
+  EXPECT_EQ(platform::keyName(77, true), "Right");
+  EXPECT_EQ(platform::keyName(16, false), "q");
+  EXPECT_EQ(platform::keyName(100, false), "scan100");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "flow/startup.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/keyNames.h"
 #include "render/images.h"
 #include "world/worldState.h"
 
@@ -139,7 +140,7 @@ const char* heldDirection = nullptr;
 void schedule(const char* name, bool released, uint32_t tick) {
   uint8_t scan = 0;
   bool grey = false;
-  if (!headless::keyByName(name, scan, grey)) {
+  if (!platform::keyByName(name, scan, grey)) {
     std::fprintf(stderr, "soak: no key %s\n", name);
     std::exit(2);
   }

@@ -32,6 +32,18 @@ void scheduleClose(uint32_t tick);  // the player closes the window
 bool loadScript(const std::string& text, std::string& error);
 constexpr uint32_t maxScriptTick = 100000000;  // about two months of play
 bool loadScriptFile(const char* path, std::string& error);
+
+// A recording is a script between a header ("version <v>", "seed <n>") and
+// an end line ("end <tick> <checksum>"). Its events are scheduled as a
+// script's; false, with the line and the reason, for another version, a bad
+// line, or a file cut short before its end line.
+struct Recording {
+  uint32_t seed = 0;
+  uint32_t endTick = 0;
+  uint32_t checksum = 0;
+};
+bool loadRecording(const std::string& text, const std::string& version, Recording& recording, std::string& error);
+bool loadRecordingFile(const char* path, const std::string& version, Recording& recording, std::string& error);
 uint32_t lastScriptedTick();
 
 // A wait that would take the clock past this tick ends the run with exit
@@ -60,8 +72,5 @@ void catchExits(bool on);
 // The screen as presented (with the mouse pointer) through the display's
 // palette, as an indexed PNG file.
 bool captureScreen(const char* path);
-
-// A key by name (Esc, F1..F12, A..Z, 0..9, Space, Enter, Up, KP8, ...).
-bool keyByName(const std::string& name, uint8_t& scanCode, bool& greyKey);
 
 }  // namespace headless

@@ -5,73 +5,11 @@
 #include <stdexcept>
 
 #include "platform/headless/headless.h"
+#include "platform/keyNames.h"
 
 namespace headless {
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  uint8_t scanCode;
-  bool grey;
-};
-
-// Grouped as on the keyboard.
-// clang-format off
-constexpr NamedKey namedKeys[] = {
-    {"Esc", 1, false},      {"Minus", 12, false},   {"Equals", 13, false}, {"Backspace", 14, false},
-    {"Tab", 15, false},     {"Enter", 28, false},   {"Ctrl", 29, false},   {"LShift", 42, false},
-    {"RShift", 54, false},  {"Alt", 56, false},     {"Space", 57, false},  {"CapsLock", 58, false},
-    {"NumLock", 69, false}, {"ScrollLock", 70, false},
-    {"KP7", 71, false}, {"KP8", 72, false}, {"KP9", 73, false}, {"KPMinus", 74, false},
-    {"KP4", 75, false}, {"KP5", 76, false}, {"KP6", 77, false}, {"KPPlus", 78, false},
-    {"KP1", 79, false}, {"KP2", 80, false}, {"KP3", 81, false}, {"KP0", 82, false},
-    {"KPDot", 83, false},
-    {"Home", 71, true}, {"Up", 72, true},   {"PgUp", 73, true},   {"Left", 75, true},
-    {"Right", 77, true}, {"End", 79, true}, {"Down", 80, true},   {"PgDn", 81, true},
-    {"Insert", 82, true}, {"Delete", 83, true}, {"KPEnter", 28, true},
-    {"F11", 87, false}, {"F12", 88, false},
-};
-// clang-format on
-
-// Letters, digits and punctuation on the US layout, for "type" and single
-// character key names.
-constexpr char rowLetters[] = "qwertyuiop";  // 16..25
-constexpr char homeLetters[] = "asdfghjkl";  // 30..38
-constexpr char bottomLetters[] = "zxcvbnm";  // 44..50
-
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return i == a.size() && !b[i];
-}
-
-bool characterKey(char c, uint8_t& scanCode) {
-  c = char(std::tolower(static_cast<unsigned char>(c)));
-  auto inRow = [&](const char* row, uint8_t first) {
-    for (int i = 0; row[i]; ++i)
-      if (row[i] == c) {
-        scanCode = uint8_t(first + i);
-        return true;
-      }
-    return false;
-  };
-  if (c >= '1' && c <= '9') {
-    scanCode = uint8_t(2 + c - '1');
-    return true;
-  }
-  if (c == '0') {
-    scanCode = 11;
-    return true;
-  }
-  if (c == ' ') {
-    scanCode = 57;
-    return true;
-  }
-  return inRow(rowLetters, 16) || inRow(homeLetters, 30) || inRow(bottomLetters, 44) || inRow("-=", 12) ||
-         inRow("[]", 26) || inRow(";'`", 39) || inRow("\\", 43) || inRow(",./", 51);
-}
 
 // Events may lie up to about two months of play ahead; later ticks are a
 // mistake, and keeping them small lets the run's end limit never wrap.
@@ -112,7 +50,7 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     std::string name;
     uint8_t scan = 0;
     bool grey = false;
-    if (!(words >> name) || !keyByName(name, scan, grey)) {
+    if (!(words >> name) || !platform::keyByName(name, scan, grey)) {
       problem = "unknown key '" + name + "'";
       return false;
     }
@@ -127,7 +65,7 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
     if (!withinScript(uint64_t(tick) + 2 * text.size(), problem)) return false;
     for (char c : text) {
       uint8_t scan = 0;
-      if (!characterKey(c, scan)) {
+      if (!platform::characterKey(c, scan)) {
         problem = std::string("cannot type '") + c + "'";
         return false;
       }
@@ -175,46 +113,103 @@ bool parseLine(std::istringstream& words, const std::string& action, uint32_t ti
 
 }  // namespace
 
-bool keyByName(const std::string& name, uint8_t& scanCode, bool& greyKey) {
-  greyKey = false;
-  for (const NamedKey& key : namedKeys) {
-    if (equalsIgnoringCase(name, key.name)) {
-      scanCode = key.scanCode;
-      greyKey = key.grey;
-      return true;
-    }
+namespace {
+
+// One "<tick> <action> ..." line; tick is where it happened.
+bool parseEventLine(std::istringstream& words, const std::string& when, uint32_t previous, uint32_t& tick,
+                    std::string& problem) {
+  std::string action;
+  if (!parseTick(when, previous, tick, problem)) return false;
+  if (!(words >> action)) {
+    problem = "no action";
+    return false;
   }
-  if ((name.size() == 2 || name.size() == 3) && (name[0] == 'F' || name[0] == 'f')) {
-    const std::string digits = name.substr(1);
-    if (digits.find_first_not_of("0123456789") == std::string::npos) {
-      const int n = std::stoi(digits);
-      if (n >= 1 && n <= 10) {
-        scanCode = uint8_t(58 + n);
+  return parseLine(words, action, tick, problem);
+}
+
+// The line without its comment, or false when nothing is left.
+bool nextWords(std::istringstream& lines, std::string& line, int& number) {
+  if (!std::getline(lines, line)) return false;
+  ++number;
+  const size_t hash = line.find('#');
+  if (hash != std::string::npos) line.erase(hash);
+  return true;
+}
+
+bool readFile(const char* path, std::string& text, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = std::string("cannot read ") + path;
+    return false;
+  }
+  std::stringstream all;
+  all << file.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// The recording's header and end lines: "version <v>", "seed <n>" and
+// "end <tick> <checksum>".
+enum class Stage { version, seed, events, ended };
+
+bool parseRecordingLine(std::istringstream& words, const std::string& first, const std::string& version, Stage& stage,
+                        uint32_t& previous, Recording& recording, std::string& problem) {
+  std::string value, extra;
+  switch (stage) {
+    case Stage::version:
+      if (first != "version" || !(words >> value) || words >> extra)
+        problem = "a recording starts with \"version <version>\"";
+      else if (value != version) problem = "recorded by version " + value + ", this is version " + version;
+      else stage = Stage::seed;
+      return problem.empty();
+    case Stage::seed: {
+      long long seed = -1;
+      if (first != "seed" || !(words >> seed) || seed < 0 || seed > 0xFFFFFFFFll || words >> extra)
+        problem = "the second line of a recording is \"seed <0 to 4294967295>\"";
+      recording.seed = uint32_t(seed);
+      stage = Stage::events;
+      return problem.empty();
+    }
+    case Stage::events: {
+      if (first != "end") {
+        uint32_t tick = 0;
+        if (!parseEventLine(words, first, previous, tick, problem)) return false;
+        previous = tick;
         return true;
       }
+      std::string tickWord, checksum;
+      uint32_t tick = 0;
+      if (!(words >> tickWord >> checksum) || words >> extra || !parseTick(tickWord, previous, tick, problem) ||
+          checksum.size() != 8 || checksum.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        if (problem.empty()) problem = "the end line is \"end <tick> <checksum: 8 hex digits>\"";
+        return false;
+      }
+      if (tick < previous) {
+        problem = "the end line's tick is before the last event's";
+        return false;
+      }
+      recording.endTick = tick;
+      recording.checksum = uint32_t(std::stoul(checksum, nullptr, 16));
+      stage = Stage::ended;
+      return true;
     }
+    case Stage::ended: problem = "a line after the end line"; return false;
   }
-  if (name.size() == 1) return characterKey(name[0], scanCode);
   return false;
 }
+
+}  // namespace
 
 bool loadScript(const std::string& text, std::string& error) {
   std::istringstream lines(text);
   uint32_t previous = 0;
   int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+  for (std::string line; nextWords(lines, line, number);) {
     std::istringstream words(line);
-    std::string when, action, problem;
+    std::string when, problem;
     if (!(words >> when)) continue;
     uint32_t tick = 0;
-    if (parseTick(when, previous, tick, problem)) {
-      if (!(words >> action)) problem = "no action";
-      else parseLine(words, action, tick, problem);
-    }
-    if (!problem.empty()) {
+    if (!parseEventLine(words, when, previous, tick, problem)) {
       error = "line " + std::to_string(number) + ": " + problem;
       return false;
     }
@@ -223,15 +218,35 @@ bool loadScript(const std::string& text, std::string& error) {
   return true;
 }
 
-bool loadScriptFile(const char* path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = std::string("cannot read ") + path;
+bool loadRecording(const std::string& text, const std::string& version, Recording& recording, std::string& error) {
+  std::istringstream lines(text);
+  Stage stage = Stage::version;
+  uint32_t previous = 0;
+  int number = 0;
+  for (std::string line; nextWords(lines, line, number);) {
+    std::istringstream words(line);
+    std::string first, problem;
+    if (!(words >> first)) continue;
+    if (!parseRecordingLine(words, first, version, stage, previous, recording, problem)) {
+      error = "line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+  }
+  if (stage != Stage::ended) {
+    error = "line " + std::to_string(number) + ": no end line, so the recording was cut short";
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return loadScript(text.str(), error);
+  return true;
+}
+
+bool loadRecordingFile(const char* path, const std::string& version, Recording& recording, std::string& error) {
+  std::string text;
+  return readFile(path, text, error) && loadRecording(text, version, recording, error);
+}
+
+bool loadScriptFile(const char* path, std::string& error) {
+  std::string text;
+  return readFile(path, text, error) && loadScript(text, error);
 }
 
 }  // namespace headless

@@ -1,0 +1,23 @@
+// Recording the input the game receives, as a headless script that plays it
+// back: a version line, a seed line, then every key, mouse and close event
+// with the clock tick at which it reached the game, and an end line with the
+// last tick and the final state's checksum (a file without it was cut short).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// False, with the reason, if the file cannot be created.
+bool startRecording(const std::string& path, const char* version, uint32_t seed, std::string& error);
+bool isRecording();
+
+// Called where each event reaches the game (keyboard, mouse, window).
+void recordKey(uint8_t scanCode, bool greyKey, bool released);
+void recordMouse(int column, int row, uint16_t buttons);
+void recordClose();
+
+// The end line, then the file is closed.
+void finishRecording(uint32_t finalChecksum);
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+# Records a headless game, replays it, and checks that damaged recordings
+# are refused: vellmor in ${VELLMOR}, the data files in ${DATA}, the events
+# in ${SCRIPT}, a scratch folder ${WORK}.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB data ${DATA}/VELLMOR.*)
+file(COPY ${data} DESTINATION ${WORK})
+
+function(run expectedCode)
+  execute_process(COMMAND ${VELLMOR} --headless ${ARGN} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL expectedCode)
+    message(FATAL_ERROR "vellmor ${ARGN} ended with ${code}, not ${expectedCode}: ${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect text where)
+  string(FIND "${where}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected \"${text}\" in: ${where}")
+  endif()
+endfunction()
+
+run(0 --seed 7 --script ${SCRIPT} --record game.rec --final-state recorded.sav)
+file(READ ${WORK}/game.rec recording)
+expect("version ${VERSION}\nseed 7\n" "${recording}")
+string(REGEX MATCH "end [0-9]+ [0-9a-f]+\n$" ending "${recording}")
+if(NOT ending)
+  message(FATAL_ERROR "the recording does not end with its end line:\n${recording}")
+endif()
+
+run(0 --replay game.rec --final-state replayed.sav)
+expect("as recorded" "${out}")
+file(READ ${WORK}/recorded.sav recorded HEX)
+file(READ ${WORK}/replayed.sav replayed HEX)
+string(LENGTH "${replayed}" size)
+if(NOT recorded STREQUAL replayed OR NOT size EQUAL 16064)
+  message(FATAL_ERROR "the replay's final state (${size} hex digits) is not the recorded one")
+endif()
+
+# Cut short, from another version, a bad line, another ending.
+string(REGEX REPLACE "end [0-9]+ [0-9a-f]+\n$" "" cut "${recording}")
+file(WRITE ${WORK}/cut.rec "${cut}")
+run(2 --replay cut.rec)
+expect("cut.rec: line" "${err}")
+expect("no end line" "${err}")
+
+string(REPLACE "version ${VERSION}" "version 0.9" old "${recording}")
+file(WRITE ${WORK}/old.rec "${old}")
+run(2 --replay old.rec)
+expect("old.rec: line 2: recorded by version 0.9" "${err}")
+
+string(REPLACE "press Right" "press Sideways" bad "${recording}")
+file(WRITE ${WORK}/bad.rec "${bad}")
+run(2 --replay bad.rec)
+expect("unknown key 'Sideways'" "${err}")
+
+string(REGEX REPLACE "end ([0-9]+) [0-9a-f]+\n$" "end \\1 00000000\n" other "${recording}")
+file(WRITE ${WORK}/other.rec "${other}")
+run(4 --replay other.rec)
+expect("NOT as recorded" "${out}")
