@@ -4,7 +4,7 @@
 
 const char* const hostUsage =
     "usage: vellmor [--fullscreen] [--scale N] [--mute] [--seed N] [--record FILE]\n"
-    "               [--headless [--script FILE | --replay FILE]] [--final-state FILE] [--help] [--version]";
+    "               [--headless [--script FILE]] [--replay FILE] [--final-state FILE] [--help] [--version]";
 
 namespace {
 
@@ -49,8 +49,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       return false;
     }
   }
-  if ((!options.script.empty() || !options.replay.empty()) && !options.headless) {
-    error = options.script.empty() ? "--replay needs --headless" : "--script needs --headless";
+  if (!options.script.empty() && !options.headless) {
+    error = "--script needs --headless";
     return false;
   }
   if (!options.replay.empty() && (!options.script.empty() || options.seeded || !options.record.empty())) {

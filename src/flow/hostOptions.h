@@ -11,7 +11,7 @@ struct HostOptions {
   int scale = 3;
   std::string script;      // headless: the events to play
   std::string record;      // every input event written here, as a script
-  std::string replay;      // headless: a recording to play back exactly
+  std::string replay;      // a recording to play back exactly
   std::string finalState;  // how the run ended, as a saved game
   bool seeded = false;     // a replay: the random numbers start from `seed`
   uint32_t seed = 0;

@@ -49,11 +49,10 @@ int endRun(int code) {
 }
 
 bool startBackend(const HostOptions& options, uint32_t& seed) {
-  if (!options.headless) {
-    sdl::start(sdl::Options{options.fullscreen, options.scale, options.mute});
-    return true;
-  }
-  headless::start();
+  if (options.headless) headless::start();
+  else
+    sdl::start(sdl::Options{options.fullscreen, options.scale, options.mute, !options.replay.empty(),
+                            !options.record.empty()});
   std::string error;
   if (!options.script.empty() && !headless::loadScriptFile(options.script.c_str(), error)) {
     std::fprintf(stderr, "vellmor: %s: %s\n", options.script.c_str(), error.c_str());
@@ -68,7 +67,7 @@ bool startBackend(const HostOptions& options, uint32_t& seed) {
     seed = runEnd.recording.seed;
   }
   // A minute of virtual time after the last scripted event, then give up.
-  headless::setTickLimit(headless::lastScriptedTick() + 18 * 60);
+  if (options.headless) headless::setTickLimit(headless::lastScriptedTick() + 18 * 60);
   return true;
 }
 

@@ -49,7 +49,6 @@ TEST(HostOptionsTest, MistakesAreRefused) {
       {{"--scale"}, "--scale takes a whole number from 1 to 16"},
       {{"--scale", "3x"}, "--scale takes a whole number from 1 to 16"},
       {{"--script", "a.keys"}, "--script needs --headless"},
-      {{"--replay", "a.rec"}, "--replay needs --headless"},
       {{"--record"}, "--record takes a file name"},
       {{"--headless", "--replay", "a.rec", "--seed", "3"},
        "--replay takes its events and seed from the recording: no --script, --seed or --record with it"},

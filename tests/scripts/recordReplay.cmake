@@ -40,6 +40,19 @@ if(NOT recorded STREQUAL replayed OR NOT size EQUAL 16064)
   message(FATAL_ERROR "the replay's final state (${size} hex digits) is not the recorded one")
 endif()
 
+# In the window too (SDL's offscreen driver, in real time), to the same end.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${VELLMOR} --replay game.rec --final-state windowed.sav
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the windowed replay ended with ${code}: ${out}${err}")
+endif()
+expect("as recorded" "${out}")
+file(READ ${WORK}/windowed.sav windowed HEX)
+if(NOT recorded STREQUAL windowed)
+  message(FATAL_ERROR "the windowed replay's final state is not the recorded one")
+endif()
+
 # Cut short, from another version, a bad line, another ending.
 string(REGEX REPLACE "end [0-9]+ [0-9a-f]+\n$" "" cut "${recording}")
 file(WRITE ${WORK}/cut.rec "${cut}")

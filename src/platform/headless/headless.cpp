@@ -14,6 +14,7 @@
 #include "platform/memory.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
+#include "platform/scriptedInput.h"
 #include "platform/speaker.h"
 
 namespace headless {
@@ -27,25 +28,10 @@ constexpr uint64_t refreshPeriod = platform::timerCyclesPerSecond / 70;
 // never waits still sees time pass.
 constexpr uint64_t pollCycles = 16;
 
-enum class Kind { key, mouse, capture, close };
-
-struct Event {
-  uint32_t tick;
-  Kind kind;
-  uint8_t scanCode;
-  bool grey, released;
-  int x, y;
-  uint16_t buttons;
-  std::string path;
-};
-
 struct State {
   uint64_t clock = 0;
   bool displayAvailable = true;
-  std::vector<Event> events;  // kept in tick order, stable
-  size_t nextEvent = 0;
   uint32_t tickLimit = UINT32_MAX;
-  uint32_t lastTick = 0;
   std::vector<SpeakerChange> speaker;
   bool capture = false;
   std::string console;
@@ -70,19 +56,7 @@ void giveUpPastTheLimit(uint64_t cycles) {
 void pollEvents() {
   state.clock += pollCycles;
   giveUpPastTheLimit(state.clock);
-  const uint32_t tick = currentTick();
-  while (state.nextEvent < state.events.size() && state.events[state.nextEvent].tick <= tick) {
-    const Event event = state.events[state.nextEvent++];
-    switch (event.kind) {
-      case Kind::key: platform::feedKeyEvent(event.scanCode, event.grey, event.released); break;
-      case Kind::mouse: platform::feedMouse(event.x, event.y, event.buttons); break;
-      case Kind::close: platform::requestClose(); break;
-      case Kind::capture:
-        if (!captureScreen(event.path.c_str()))
-          platform::consoleWriteLine(("headless: could not write " + event.path).c_str());
-        break;
-    }
-  }
+  platform::deliverScriptedEvents(currentTick());
 }
 
 void sleepUntil(uint64_t cycles, bool) {
@@ -100,19 +74,13 @@ void sinkConsole(const char* text) { state.console += text; }
 
 [[noreturn]] void throwExit(int code) { throw ProgramExit{code}; }
 
-void schedule(Event event) {
-  auto at = std::upper_bound(state.events.begin() + long(state.nextEvent), state.events.end(), event.tick,
-                             [](uint32_t tick, const Event& e) { return tick < e.tick; });
-  state.lastTick = std::max(state.lastTick, event.tick);
-  state.events.insert(at, std::move(event));
-}
-
 }  // namespace
 
 void start() {
   platform::closeDisplay();
   platform::speakerOff();
   state = State{};
+  platform::clearScriptedEvents();
   platform::useBackend(backend);
   platform::resetClock();
   platform::resetKeyboard();
@@ -134,20 +102,40 @@ void advanceTicks(uint32_t ticks) {
 }
 
 void scheduleKey(uint32_t tick, uint8_t scanCode, bool greyKey, bool released) {
-  schedule(Event{tick, Kind::key, scanCode, greyKey, released, 0, 0, 0, {}});
+  platform::ScriptedEvent event;
+  event.tick = tick;
+  event.scanCode = scanCode;
+  event.grey = greyKey;
+  event.released = released;
+  platform::scheduleEvent(event);
 }
 
 void scheduleMouse(uint32_t tick, int x, int y, uint16_t buttons) {
-  schedule(Event{tick, Kind::mouse, 0, false, false, x, y, buttons, {}});
+  platform::ScriptedEvent event;
+  event.tick = tick;
+  event.kind = platform::ScriptedKind::mouse;
+  event.x = x;
+  event.y = y;
+  event.buttons = buttons;
+  platform::scheduleEvent(event);
 }
 
 void scheduleCapture(uint32_t tick, const std::string& path) {
-  schedule(Event{tick, Kind::capture, 0, false, false, 0, 0, 0, path});
+  platform::ScriptedEvent event;
+  event.tick = tick;
+  event.kind = platform::ScriptedKind::capture;
+  event.path = path;
+  platform::scheduleEvent(event);
 }
 
-void scheduleClose(uint32_t tick) { schedule(Event{tick, Kind::close, 0, false, false, 0, 0, 0, {}}); }
+void scheduleClose(uint32_t tick) {
+  platform::ScriptedEvent event;
+  event.tick = tick;
+  event.kind = platform::ScriptedKind::close;
+  platform::scheduleEvent(event);
+}
 
-uint32_t lastScriptedTick() { return state.lastTick; }
+uint32_t lastScriptedTick() { return platform::lastScriptedTick(); }
 
 void setTickLimit(uint32_t tick) { state.tickLimit = tick; }
 
@@ -167,12 +155,6 @@ void catchExits(bool on) {
   platform::setExitHook(on ? throwExit : nullptr);
 }
 
-bool captureScreen(const char* path) {
-  static uint8_t picture[platform::screenBytes];
-  std::memcpy(picture, platform::screenSurface(), sizeof picture);
-  platform::drawPointerOver(picture);
-  return platform::writeIndexedPng(path, picture, platform::screenWidth, platform::screenHeight,
-                                   platform::displayPalette());
-}
+bool captureScreen(const char* path) { return platform::captureScreen(path); }
 
 }  // namespace headless

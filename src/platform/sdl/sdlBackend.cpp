@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/present.h"
+#include "platform/scriptedInput.h"
 #include "platform/sdl/keymap.h"
 #include "platform/squareWave.h"
 
@@ -232,23 +233,56 @@ void mouseButton(const SDL_MouseButtonEvent& event) {
   mouseMoved(event.x, event.y, held);
 }
 
+bool isPlayerInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return true;
+    default: return false;
+  }
+}
+
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: platform::requestClose(); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: keyEvent(event.key); break;
+    case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y, event.motion.state); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->stale = true;
+      break;
+    default: break;
+  }
+}
+
+// While recording, input waits for the first poll of the next tick.
+struct InputGate {
+  uint32_t lastPollTick = UINT32_MAX;
+  std::vector<SDL_Event> held;
+};
+InputGate gate;
+
 void pollEvents() {
   if (!display) return;
+  const uint32_t tick = platform::tickCount();
+  const bool firstPollOfTick = tick != gate.lastPollTick;
+  gate.lastPollTick = tick;
+  if (options.replay) platform::deliverScriptedEvents(tick);
+  if (firstPollOfTick) {
+    for (const SDL_Event& held : gate.held) handleEvent(held);
+    gate.held.clear();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT: platform::requestClose(); break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: keyEvent(event.key); break;
-      case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y, event.motion.state); break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->stale = true;
-        break;
-      default: break;
-    }
+    const bool input = isPlayerInput(event) || event.type == SDL_QUIT;
+    if (input && options.replay && event.type != SDL_QUIT) continue;
+    if (input && options.recording && !firstPollOfTick) gate.held.push_back(event);
+    else handleEvent(event);
   }
   presentIfDue();
 }
@@ -325,6 +359,7 @@ const platform::Backend backend{"sdl",      openDisplay,   closeDisplay,   now, 
 
 void start(const Options& chosen) {
   options = chosen;
+  gate = InputGate{};
   if (options.scale < 1) options.scale = 1;
   started = Clock::now();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

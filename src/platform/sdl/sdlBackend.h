@@ -10,6 +10,12 @@ struct Options {
   bool fullscreen = false;
   int scale = 3;  // the window starts 320 * scale by 240 * scale
   bool mute = false;
+  // Playing a recording: its scripted events drive the game, the player's
+  // keys and mouse are left alone (closing the window still asks).
+  bool replay = false;
+  // Recording: input reaches the game only at the first poll of a clock
+  // tick, the point where a replay hands over the events of that tick.
+  bool recording = false;
 };
 
 void start(const Options& options);
