@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
+#include "platform/recording.h"
+#include "platform/scriptedInput.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/speaker.h"
 
@@ -158,6 +163,54 @@ TEST_F(SdlBackendTest, AClickWithinOnePollIsSeen) {
   sdl::pushMouseButton(320, 240, false);
   EXPECT_EQ(platform::readMouseState().buttons, 1);
   EXPECT_EQ(platform::readMouseState().buttons, 0);
+}
+
+// Waits, in real time, for the clock's next tick.
+uint32_t nextTick() {
+  const uint32_t now = platform::tickCount();
+  while (platform::tickCount() == now) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return platform::tickCount();
+}
+
+// A recording stamps each key with the tick it reached the game at; so that
+// a replay hands it over at the same point, input waits for the first poll
+// of the next tick.
+TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
+  sdl::start(sdl::Options{false, 2, false, false, true});
+  platform::resetKeyboard();
+  const std::string path = ::testing::TempDir() + "vellmor-sdl.rec";
+  std::string error;
+  ASSERT_TRUE(platform::startRecording(path, "9.9", 5, error)) << error;
+  const uint32_t pushed = nextTick();
+  sdl::pushKey(usageA, true);
+  const bool waitingAtOnce = platform::keyWaiting();
+  if (platform::tickCount() == pushed) {  // a slow machine may have passed the next tick meanwhile
+    EXPECT_FALSE(waitingAtOnce) << "held within the tick";
+  }
+  const uint32_t delivered = waitingAtOnce ? platform::tickCount() : nextTick();
+  EXPECT_TRUE(platform::keyWaiting()) << "delivered at the next tick's first poll";
+  platform::finishRecording(0xabcdef01);
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "# Vellmor recording: a headless script (see the README)\nversion 9.9\nseed 5\n" +
+                            std::to_string(delivered) + " press a\nend " + std::to_string(delivered) + " abcdef01\n");
+  std::remove(path.c_str());
+}
+
+// A replay drives the game by its events; the player's keys are left alone.
+TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
+  sdl::start(sdl::Options{false, 2, false, true, false});
+  platform::resetKeyboard();
+  platform::clearScriptedEvents();
+  platform::ScriptedEvent scripted;
+  scripted.tick = platform::tickCount() + 1;
+  scripted.scanCode = 16;  // Q
+  platform::scheduleEvent(scripted);
+  sdl::pushKey(usageA, true);
+  nextTick();
+  EXPECT_EQ(drainQueue(), std::vector<int>{'q'});
+  platform::clearScriptedEvents();
 }
 
 // Starting the backend again while the sound plays swaps the sound device
