@@ -1,4 +1,5 @@
-// A headless event script from the fuzzer: parsed as --script files are.
+// A headless event script from the fuzzer: parsed as --script files are,
+// and as a --replay recording.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::freshPlatform();
   std::string error;
-  headless::loadScript(std::string(reinterpret_cast<const char*>(data), size), error);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  headless::loadScript(text, error);
+  headless::lastScriptedTick();
+  fuzz::freshPlatform();
+  headless::Recording recording;
+  headless::loadRecording(text, "1.11", recording, error);
   headless::lastScriptedTick();
   return 0;
 }
