@@ -14,9 +14,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 # clang with libFuzzer and the sanitizer runtimes, and llvm-symbolizer for
 # readable reports.
-# clang-format checks the sources' layout in the test command.
+# clang-format checks the sources' layout in the test command; the window
+# tests run the real window on a virtual X server (Xvfb), type and click with
+# xdotool, take screenshots with xwd and look at them with Python.
 if [ "$flavour" = ci ]; then
-  packages+=(clang-format)
+  packages+=(clang-format xvfb xauth xdotool x11-apps python3)
 fi
 if [ "$flavour" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)

@@ -41,6 +41,7 @@ struct Window {
   uint64_t refresh = platform::timerCyclesPerSecond / 60;
   bool enterSwallowed = false;  // Alt+Enter's release
   Uint32 heldButtons = 0;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};  // where full screen came from
 };
 
 // The audio thread plays `wave` until the device is closed, so the device is
@@ -145,10 +146,15 @@ bool openDisplay() {
     return false;
   }
   auto d = std::make_unique<Window>();
+  d->windowed =
+      SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), 320 * options.scale, 240 * options.scale};
+  // Full screen starts as a window already covering the screen: with no
+  // window manager to honour the full-screen request, it still does.
+  SDL_Rect at = d->windowed;
+  if (options.fullscreen) SDL_GetDisplayBounds(0, &at);
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  d->window = SDL_CreateWindow("Vellmor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * options.scale,
-                               240 * options.scale, flags);
+  d->window = SDL_CreateWindow("Vellmor", at.x, at.y, at.w, at.h, flags);
   if (d->window) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
   if (d->window && !d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
   if (!d->renderer) {
@@ -179,9 +185,26 @@ uint64_t refreshCycles() { return display ? display->refresh : platform::timerCy
 
 // ---- input ---------------------------------------------------------------
 
+// Full screen is asked of the window manager; the window is also moved and
+// sized to cover the screen first, so that without a window manager (which
+// would ignore the request) the picture is laid out for the window it is in.
 void toggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(display->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(display->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* window = display->window;
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, display->windowed.w, display->windowed.h);
+    SDL_SetWindowPosition(window, display->windowed.x, display->windowed.y);
+  } else {
+    SDL_GetWindowPosition(window, &display->windowed.x, &display->windowed.y);
+    SDL_GetWindowSize(window, &display->windowed.w, &display->windowed.h);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   layOut();
 }
 

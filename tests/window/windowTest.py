@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""The game in its real SDL window on a virtual X server, driven as a player
+drives it: xdotool types and clicks, xwd takes screenshots, and each step is
+checked on the picture. Run under xvfb-run (ctest's WindowTests does):
+
+    windowTest.py <vellmor> <data folder> <scratch folder>
+
+Screenshots of every step stay in the scratch folder.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from closeWindow import close_window  # noqa: E402
+from xwd import read_xwd  # noqa: E402
+
+VELLMOR, DATA, WORK = (os.path.abspath(p) for p in sys.argv[1:4])
+GREY = (170, 170, 170)  # a menu button's face
+BUTTONS = {"Start Game": (160, 70, 63), "Restore Game": (160, 100, 63), "Instructions": (160, 130, 63),
+           "Quit": (192, 160, 31), "About": (128, 160, 31)}
+failures = []
+
+
+def check(ok, what):
+    print(("ok      " if ok else "FAILED  ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
+
+
+class Game:
+    """One run of vellmor in a window, and where its picture lies."""
+
+    def __init__(self, *options, name="run"):
+        self.name = name
+        self.shots = 0
+        self.out = open(os.path.join(WORK, name + ".out"), "w")
+        # SDL's driver libraries leave blocks a sanitized build's leak check cannot name.
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
+        self.process = subprocess.Popen([VELLMOR, *options], cwd=WORK, env=env, stdout=self.out,
+                                        stderr=subprocess.STDOUT)
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vellmor$"], capture_output=True,
+                               text=True, timeout=30)
+        self.window = found.stdout.split()[0]
+        xdo("windowfocus", "--sync", self.window)
+
+    def geometry(self):
+        values = {}
+        for line in xdo("getwindowgeometry", "--shell", self.window).split():
+            key, value = line.split("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def shot(self, label):
+        self.shots += 1
+        path = os.path.join(WORK, f"{self.name}-{self.shots:02}-{label}.xwd")
+        with open(path, "wb") as file:
+            subprocess.run(["xwd", "-id", self.window, "-silent"], check=True, stdout=file)
+        with open(path, "rb") as file:
+            return read_xwd(file.read())
+
+    def view(self, width, height):
+        """The picture's place in the window: 4:3, as large as fits, centred."""
+        w = min(width, height * 4 // 3)
+        h = w * 3 // 4
+        return (width - w) // 2, (height - h) // 2, w, h
+
+    def window_point(self, x, y, width, height):
+        left, top, w, h = self.view(width, height)
+        return left + int((x + 0.5) * w / 320), top + int((y + 0.5) * h / 200)
+
+    def pixel(self, picture, x, y):
+        """The colour shown for the game's pixel (x, y)."""
+        return picture.at(*self.window_point(x, y, picture.width, picture.height))
+
+    def key(self, name, hold=0.0):
+        if hold:
+            xdo("keydown", name)
+            time.sleep(hold)
+            xdo("keyup", name)
+        else:
+            xdo("key", name)
+
+    def click(self, x, y, slow=True):
+        _, _, width, height = self.geometry()
+        wx, wy = self.window_point(x, y, width, height)
+        xdo("mousemove", "--window", self.window, wx, wy)
+        time.sleep(0.2)
+        if slow:
+            xdo("mousedown", 1)
+            time.sleep(0.25)
+            xdo("mouseup", 1)
+        else:
+            xdo("click", 1)  # press and release in the same instant
+
+    def wait_for(self, label, shown, timeout=15.0):
+        """Screenshots until one shows what is wanted (a loaded machine is slow)."""
+        deadline = time.time() + timeout
+        while True:
+            picture = self.shot(label)
+            if shown(picture) or time.time() > deadline:
+                return picture
+            time.sleep(0.3)
+
+    def past_the_logo(self):
+        """Keys until the menu shows (a key during start-up may be flushed)."""
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            self.key("space")
+            picture = self.wait_for("menu", lambda p: menu_shown(self, p), timeout=3.0)
+            if menu_shown(self, picture):
+                return picture
+        return picture
+
+    def finish(self, timeout=30):
+        code = self.process.wait(timeout=timeout)
+        self.out.close()
+        with open(os.path.join(WORK, self.name + ".out")) as file:
+            return code, file.read()
+
+
+def menu_shown(game, picture):
+    return all(game.pixel(picture, x - h + dx, y + dy) == GREY
+               for (x, y, h) in BUTTONS.values() for dx in (4, 6, 8) for dy in (-3, 0, 3))
+
+
+def differing(game, a, b, x0, y0, x1, y1):
+    return sum(game.pixel(a, x, y) != game.pixel(b, x, y) for x in range(x0, x1) for y in range(y0, y1))
+
+
+def play_and_leave():
+    game = Game("--scale", "2", "--seed", "3", name="play")
+    check(menu_shown(game, game.past_the_logo()), "the menu shows its five buttons")
+
+    game.click(*BUTTONS["Start Game"][:2], slow=True)
+    before = game.wait_for("play", lambda p: not menu_shown(game, p))
+    check(not menu_shown(game, before), "a slow click on Start Game starts play")
+    time.sleep(1.5)
+    standing = game.shot("standing")
+    game.key("Right", hold=1.5)
+    walked = game.shot("walked")
+    # He leaves the tile he stood on (about 16 x 20 pixels) and shows up
+    # further right on his row.
+    left = differing(game, standing, walked, 110, 95, 132, 118)
+    arrived = differing(game, standing, walked, 140, 95, 280, 118)
+    check(left > 60 and arrived > 100,
+          f"the Right arrow moves the hero ({left} pixels changed where he stood, {arrived} to his right)")
+    check(differing(game, standing, walked, 289, 30, 319, 130) == 0, "the status panel stays as it was")
+
+    close_window(game.window)
+    asked = game.wait_for("closed", lambda p: differing(game, walked, p, 60, 85, 260, 110) > 2000)
+    check(game.process.poll() is None, "closing the window during play does not end the game")
+    check(differing(game, walked, asked, 60, 85, 260, 110) > 2000, "closing the window asks the quit question")
+    game.key("n")
+    after = game.wait_for("no", lambda p: differing(game, asked, p, 60, 85, 260, 110) > 2000)
+    check(differing(game, asked, after, 60, 85, 260, 110) > 2000, "No: the question goes, play goes on")
+
+    game.key("Escape")
+    time.sleep(0.5)
+    game.key("y")
+    check(menu_shown(game, game.wait_for("back", lambda p: menu_shown(game, p))), "Esc then Y returns to the menu")
+
+    game.click(*BUTTONS["Start Game"][:2], slow=False)
+    tapped = game.wait_for("tap", lambda p: not menu_shown(game, p))
+    check(not menu_shown(game, tapped), "a click pressed and released at once starts play too")
+    game.key("Escape")
+    time.sleep(0.5)
+    game.key("y")
+    game.wait_for("menu-again", lambda p: menu_shown(game, p))
+
+    game.key("q")  # the credits roll
+    time.sleep(2.0)
+    game.key("Return")  # and a key ends them
+    code, out = game.finish()
+    check(code == 0, f"Q, then a key in the credits, ends the game with exit code 0 (got {code})")
+    lines = [line for line in out.splitlines() if line.strip()]
+    check(bool(lines) and lines[-1].startswith("Vellmor v"), "the closing banner is the last console line")
+
+
+def resizing_keeps_the_picture_whole():
+    game = Game("--scale", "2", "--seed", "3", name="resize")
+    game.past_the_logo()
+    xdo("windowsize", game.window, 900, 480)
+    picture = game.wait_for("wide", lambda p: p.width == 900 and menu_shown(game, p))
+    check(picture.width == 900, f"the window took its new size ({picture.width} wide)")
+    left, top, w, h = game.view(picture.width, picture.height)
+    bars = [picture.at(x, y) for x in (0, left - 1, left + w, picture.width - 1) for y in (0, picture.height // 2)]
+    check(all(c == (0, 0, 0) for c in bars), "black bars left and right of a 4:3 picture")
+    check(menu_shown(game, picture), "the whole menu shows in the widened window")
+    game.process.kill()
+    game.finish()
+
+
+def full_screen_shows_the_whole_picture():
+    for way in ("--fullscreen", "Alt+Enter"):
+        game = Game("--scale", "2", "--seed", "3", *(["--fullscreen"] if way == "--fullscreen" else []),
+                    name="full" if way == "--fullscreen" else "altenter")
+        game.past_the_logo()
+        if way == "Alt+Enter":
+            game.key("alt+Return")
+        picture = game.wait_for("screen", lambda p: p.width == 1280 and menu_shown(game, p))
+        x, y, width, height = game.geometry()
+        check((x, y) == (0, 0) and (width, height) == (1280, 1024),
+              f"{way}: the window covers the screen ({width} x {height} at {x}, {y})")
+        check(menu_shown(game, picture), f"{way}: the whole menu shows, laid out for the window it is in")
+        if way == "Alt+Enter":
+            game.key("alt+Return")
+            back = game.wait_for("window", lambda p: p.width == 640 and menu_shown(game, p))
+            check(back.width == 640 and back.height == 480 and menu_shown(game, back),
+                  "Alt+Enter again: back to the 640 x 480 window, the whole menu in it")
+        game.process.kill()
+        game.finish()
+
+
+def no_display():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env["SDL_AUDIODRIVER"] = "dummy"
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    done = subprocess.run([VELLMOR], cwd=WORK, env=env, capture_output=True, text=True, timeout=30)
+    check(done.returncode == 1, f"no display at all: exit code 1 (got {done.returncode})")
+    check("Graphics Error #-2: Graphics hardware not detected\nYou must have a VGA to run this program\n"
+          in done.stdout, "no display at all: the two graphics error lines")
+
+
+def main():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    for name in ("VELLMOR.IDF", "VELLMOR.IMG", "VELLMOR.TXT"):
+        shutil.copy(os.path.join(DATA, name), WORK)
+    for test in (play_and_leave, resizing_keeps_the_picture_whole, full_screen_shows_the_whole_picture, no_display):
+        try:
+            test()
+        except Exception as error:  # a tool that failed, a window that never came
+            check(False, f"{test.__name__}: {error!r}")
+    print(f"window tests: {len(failures)} failed" if failures else "window tests: all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
