@@ -61,8 +61,14 @@ class Game:
     def shot(self, label):
         self.shots += 1
         path = os.path.join(WORK, f"{self.name}-{self.shots:02}-{label}.xwd")
-        with open(path, "wb") as file:
-            subprocess.run(["xwd", "-id", self.window, "-silent"], check=True, stdout=file)
+        for attempt in range(10):  # a window being resized cannot be read for a moment
+            with open(path, "wb") as file:
+                if subprocess.run(["xwd", "-id", self.window, "-silent"], stdout=file,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+            time.sleep(0.3)
+        else:
+            raise RuntimeError(f"xwd could not read the window for {label}")
         with open(path, "rb") as file:
             return read_xwd(file.read())
 
@@ -136,7 +142,7 @@ def differing(game, a, b, x0, y0, x1, y1):
 
 
 def play_and_leave():
-    game = Game("--scale", "2", "--seed", "3", name="play")
+    game = Game("--scale", "2", "--seed", "3", "--record", "play.rec", name="play")
     check(menu_shown(game, game.past_the_logo()), "the menu shows its five buttons")
 
     game.click(*BUTTONS["Start Game"][:2], slow=True)
@@ -182,6 +188,13 @@ def play_and_leave():
     check(code == 0, f"Q, then a key in the credits, ends the game with exit code 0 (got {code})")
     lines = [line for line in out.splitlines() if line.strip()]
     check(bool(lines) and lines[-1].startswith("Vellmor v"), "the closing banner is the last console line")
+
+    # What the player did in the window, recorded, plays back headless to the same end.
+    replay = subprocess.run([VELLMOR, "--headless", "--replay", "play.rec"], cwd=WORK, capture_output=True, text=True,
+                            timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    ending = [line for line in replay.stdout.splitlines() if line.startswith("replay:")]
+    check(replay.returncode == 0 and ending and ending[0].endswith("as recorded") and "NOT" not in ending[0],
+          f"the window's recording replays headless to the same end ({ending[0] if ending else replay.stderr.strip()})")
 
 
 def resizing_keeps_the_picture_whole():
