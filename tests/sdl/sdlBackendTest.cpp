@@ -198,7 +198,8 @@ TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
   std::remove(path.c_str());
 }
 
-// A replay drives the game by its events; the player's keys are left alone.
+// A replay drives the game by its events on its own clock; the player's keys
+// are left alone.
 TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
   sdl::start(sdl::Options{false, 2, false, true, false});
   platform::resetKeyboard();
@@ -208,7 +209,7 @@ TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
   scripted.scanCode = 16;  // Q
   platform::scheduleEvent(scripted);
   sdl::pushKey(usageA, true);
-  nextTick();
+  platform::idle();  // a replay's clock moves on at the game's waits
   EXPECT_EQ(drainQueue(), std::vector<int>{'q'});
   platform::clearScriptedEvents();
 }

@@ -63,10 +63,19 @@ Clock::time_point started;
 std::unique_ptr<Window> display;
 Sound sound;
 
-uint64_t now() {
+uint64_t realNow() {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
   return uint64_t(static_cast<unsigned __int128>(ns) * platform::timerCyclesPerSecond / 1000000000u);
 }
+
+// A replay keeps the game's time as the headless backend does: a poll costs
+// 16 timer cycles, a wait ends exactly when asked, the retrace comes 70 times
+// a second. So it runs exactly as it did when recorded, however busy the
+// machine; the window shows it held back to real time.
+constexpr uint64_t replayPollCycles = 16;
+uint64_t replayClock = 0;
+
+uint64_t now() { return options.replay ? replayClock : realNow(); }
 
 Clock::time_point timeOf(uint64_t cycles) {
   const auto ns = int64_t(static_cast<unsigned __int128>(cycles) * 1000000000u / platform::timerCyclesPerSecond);
@@ -181,7 +190,7 @@ void closeDisplay() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint64_t refreshCycles() { return display ? display->refresh : platform::timerCyclesPerSecond / 70; }
+uint64_t refreshCycles() { return display && !options.replay ? display->refresh : platform::timerCyclesPerSecond / 70; }
 
 // ---- input ---------------------------------------------------------------
 
@@ -291,6 +300,7 @@ struct InputGate {
 InputGate gate;
 
 void pollEvents() {
+  if (options.replay) replayClock += replayPollCycles;
   if (!display) return;
   const uint32_t tick = platform::tickCount();
   const bool firstPollOfTick = tick != gate.lastPollTick;
@@ -310,8 +320,16 @@ void pollEvents() {
   presentIfDue();
 }
 
+void replaySleepUntil(uint64_t cycles) {
+  if (cycles <= replayClock) return;
+  if (realNow() < cycles) std::this_thread::sleep_until(timeOf(cycles));
+  replayClock = cycles;
+  presentIfDue();
+}
+
 // Sleeps until the time, showing the picture at each refresh on the way.
 void sleepUntil(uint64_t cycles, bool wakeOnInput) {
+  if (options.replay) return replaySleepUntil(cycles);
   for (;;) {
     const uint64_t t = now();
     if (t >= cycles) return;
@@ -383,6 +401,7 @@ const platform::Backend backend{"sdl",      openDisplay,   closeDisplay,   now, 
 void start(const Options& chosen) {
   options = chosen;
   gate = InputGate{};
+  replayClock = 0;
   if (options.scale < 1) options.scale = 1;
   started = Clock::now();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
