@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "platform/recording.h"
+#include "platform/scriptedInput.h"
 #include "platform/sdl/sdlBackend.h"
 #include "resources/fatalError.h"
 #include "world/savedGame.h"
@@ -67,7 +68,7 @@ bool startBackend(const HostOptions& options, uint32_t& seed) {
     seed = runEnd.recording.seed;
   }
   // A minute of virtual time after the last scripted event, then give up.
-  if (options.headless) headless::setTickLimit(headless::lastScriptedTick() + 18 * 60);
+  if (options.headless) headless::setTickLimit(platform::lastScriptedTick() + 18 * 60);
   return true;
 }
 

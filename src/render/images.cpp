@@ -1,6 +1,7 @@
 #include "render/images.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "platform/display.h"
@@ -48,14 +49,12 @@ constexpr Image** slotsOf[imageTableCount] = {
     itemImages,     decorImages,  lightMaskImages, darkMaskImages,
 };
 
-constexpr TableShape shapeOf(int table) {
-  const ImageTableShape& s = imageTableShapes[table];
-  return {slotsOf[table], s.first, s.last, s.loaded};
-}
-constexpr TableShape tableShapes[imageTableCount] = {
-    shapeOf(0), shapeOf(1), shapeOf(2),  shapeOf(3),  shapeOf(4),  shapeOf(5),  shapeOf(6),  shapeOf(7),
-    shapeOf(8), shapeOf(9), shapeOf(10), shapeOf(11), shapeOf(12), shapeOf(13), shapeOf(14), shapeOf(15),
-};
+constexpr auto tableShapes = [] {
+  std::array<TableShape, imageTableCount> shapes{};
+  for (int t = 0; t < imageTableCount; ++t)
+    shapes[size_t(t)] = {slotsOf[t], imageTableShapes[t].first, imageTableShapes[t].last, imageTableShapes[t].loaded};
+  return shapes;
+}();
 
 constexpr int recordsLoaded() {
   int n = 0;

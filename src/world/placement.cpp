@@ -159,9 +159,31 @@ void setOffsets(Item& item, int8_t x, int8_t y) {
   item.drawOffsetY = y;
 }
 
+// Where in its tile a large decoration stands and how far its picture
+// reaches left and up from there, by kind from firstDecorationKind.
+struct Footing {
+  int8_t x, y, offsetX, offsetY;
+};
+constexpr Footing decorationFootings[lastDecorationKind - firstDecorationKind + 1] = {
+    {7, 7, 6, 4},   {7, 7, 6, 4},    // boulder, berry bush: lying around the point
+    {7, 0, 7, 20},  {7, 0, 7, 20},   // the trees: on the tile's top edge, lining avenues
+    {7, 7, 14, 48}, {7, 7, 16, 48},  // statue, oak
+    {7, 10, 6, 15}, {7, 7, 6, 20},   // stump, signpost
+    {7, 10, 6, 18}, {4, 6, 6, 19},   // well, crates
+    {12, 9, 5, 18}, {7, 5, 9, 19},   // barrel, cart
+    {4, 8, 11, 31}, {7, 7, 6, 17},   // tent, notice board
+};
+
 void applyKind(Item& item, int16_t tileX, int16_t tileY) {
   const int16_t kind = item.kind;
   const int16_t left = int16_t(tileX * 16), top = int16_t(tileY * 16);
+  if (kind >= firstDecorationKind && kind <= lastDecorationKind) {
+    const Footing& at = decorationFootings[kind - firstDecorationKind];
+    item.x = int16_t(left + at.x);
+    item.y = int16_t(top + at.y);
+    setOffsets(item, at.offsetX, at.offsetY);
+    return;
+  }
   if (kind >= firstGateKind && kind <= lastGateKind) {
     item.x = int16_t(left + 15);
     item.state = -1;
@@ -188,44 +210,6 @@ void applyKind(Item& item, int16_t tileX, int16_t tileY) {
       setOffsets(item, 7, 0);
       item.colourShift = 24;
       return;
-    case boulderKind:
-    case berryBushKind: setOffsets(item, 6, 4); return;
-    case roundTreeKind:
-    case slenderTreeKind:
-      item.y = top;
-      setOffsets(item, 7, 20);
-      return;
-    case statueKind: setOffsets(item, 14, 48); return;
-    case oakKind: setOffsets(item, 16, 48); return;
-    case stumpKind:
-      item.y = int16_t(top + 10);
-      setOffsets(item, 6, 15);
-      return;
-    case signpostKind: setOffsets(item, 6, 20); return;
-    case wellKind:
-      item.y = int16_t(top + 10);
-      setOffsets(item, 6, 18);
-      return;
-    case cratesKind:
-      item.x = int16_t(left + 4);
-      item.y = int16_t(top + 6);
-      setOffsets(item, 6, 19);
-      return;
-    case barrelKind:
-      item.x = int16_t(left + 12);
-      item.y = int16_t(top + 9);
-      setOffsets(item, 5, 18);
-      return;
-    case cartKind:
-      item.y = int16_t(top + 5);
-      setOffsets(item, 9, 19);
-      return;
-    case tentKind:
-      item.x = int16_t(left + 4);
-      item.y = int16_t(top + 8);
-      setOffsets(item, 11, 31);
-      return;
-    case noticeBoardKind: setOffsets(item, 6, 17); return;
     case brightLightKind:
     case torchKind: item.light = 2; return;  // the torch stops here: not loose in a new game
     case lanternKind:

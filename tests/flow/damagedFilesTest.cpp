@@ -16,6 +16,7 @@
 
 #include "flow/startup.h"
 #include "platform/headless/headless.h"
+#include "platform/scriptedInput.h"
 #include "resources/fatalError.h"
 #include "support/headlessTest.h"
 #include "world/worldState.h"
@@ -223,7 +224,7 @@ class DamagedFilesTest : public HeadlessTest, public ::testing::WithParamInterfa
   static int run(const char* script) {
     std::string error;
     EXPECT_TRUE(headless::loadScript(script, error)) << error;
-    headless::setTickLimit(headless::lastScriptedTick() + 2000);
+    headless::setTickLimit(platform::lastScriptedTick() + 2000);
     return exitCodeOf([] { runVellmor(1); });
   }
   static void restart() {

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "platform/scriptedInput.h"
 #include "resources/fatalError.h"
 #include "support/gameData.h"
 #include "support/headlessTest.h"
@@ -38,7 +39,7 @@ class StartupTest : public HeadlessTest {
   static int run(const std::string& script, uint32_t seed = 1) {
     std::string error;
     EXPECT_TRUE(headless::loadScript(script, error)) << error;
-    headless::setTickLimit(headless::lastScriptedTick() + 2000);
+    headless::setTickLimit(platform::lastScriptedTick() + 2000);
     return exitCodeOf([seed] { runVellmor(seed); });
   }
   static bool consoleEndsWith(const std::string& ending) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzzSupport.h"
+#include "platform/scriptedInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::enterWorkFolder("script", argc, argv);
@@ -16,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const std::string text(reinterpret_cast<const char*>(data), size);
   headless::loadScript(text, error);
-  headless::lastScriptedTick();
+  platform::lastScriptedTick();
   fuzz::freshPlatform();
   headless::Recording recording;
   headless::loadRecording(text, "1.11", recording, error);
-  headless::lastScriptedTick();
+  platform::lastScriptedTick();
   return 0;
 }

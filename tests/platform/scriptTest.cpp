@@ -4,6 +4,7 @@
 #include "platform/keyNames.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/scriptedInput.h"
 #include "support/headlessTest.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(ScriptTest, EventsArriveAtTheirTicks) {
                            "+1 press Right\n",
                            error))
       << error;
-  EXPECT_EQ(headless::lastScriptedTick(), 11u);
+  EXPECT_EQ(platform::lastScriptedTick(), 11u);
   headless::advanceTicks(2);
   EXPECT_FALSE(platform::keyWaiting());
   headless::advanceTicks(1);

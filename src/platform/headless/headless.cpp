@@ -135,8 +135,6 @@ void scheduleClose(uint32_t tick) {
   platform::scheduleEvent(event);
 }
 
-uint32_t lastScriptedTick() { return platform::lastScriptedTick(); }
-
 void setTickLimit(uint32_t tick) { state.tickLimit = tick; }
 
 void setDisplayAvailable(bool available) { state.displayAvailable = available; }
@@ -154,7 +152,5 @@ void catchExits(bool on) {
   state.catching = on;
   platform::setExitHook(on ? throwExit : nullptr);
 }
-
-bool captureScreen(const char* path) { return platform::captureScreen(path); }
 
 }  // namespace headless

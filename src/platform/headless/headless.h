@@ -44,7 +44,6 @@ struct Recording {
 };
 bool loadRecording(const std::string& text, const std::string& version, Recording& recording, std::string& error);
 bool loadRecordingFile(const char* path, const std::string& version, Recording& recording, std::string& error);
-uint32_t lastScriptedTick();
 
 // A wait that would take the clock past this tick ends the run with exit
 // code 3 (a script that leaves the game waiting for ever).
@@ -68,9 +67,5 @@ struct ProgramExit {
   int code;
 };
 void catchExits(bool on);
-
-// The screen as presented (with the mouse pointer) through the display's
-// palette, as an indexed PNG file.
-bool captureScreen(const char* path);
 
 }  // namespace headless

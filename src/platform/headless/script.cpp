@@ -200,38 +200,49 @@ bool parseRecordingLine(std::istringstream& words, const std::string& first, con
 
 }  // namespace
 
-bool loadScript(const std::string& text, std::string& error) {
-  std::istringstream lines(text);
-  uint32_t previous = 0;
-  int number = 0;
-  for (std::string line; nextWords(lines, line, number);) {
-    std::istringstream words(line);
-    std::string when, problem;
-    if (!(words >> when)) continue;
-    uint32_t tick = 0;
-    if (!parseEventLine(words, when, previous, tick, problem)) {
-      error = "line " + std::to_string(number) + ": " + problem;
-      return false;
-    }
-    previous = tick;
-  }
-  return true;
-}
+namespace {
 
-bool loadRecording(const std::string& text, const std::string& version, Recording& recording, std::string& error) {
+// Every line that holds more than a comment, its first word read, to `handle`;
+// stops at the first it refuses, with "line N: problem". `number` ends as the
+// last line's.
+template <typename Handler>
+bool forEachLine(const std::string& text, std::string& error, int& number, Handler handle) {
   std::istringstream lines(text);
-  Stage stage = Stage::version;
-  uint32_t previous = 0;
-  int number = 0;
+  number = 0;
   for (std::string line; nextWords(lines, line, number);) {
     std::istringstream words(line);
     std::string first, problem;
     if (!(words >> first)) continue;
-    if (!parseRecordingLine(words, first, version, stage, previous, recording, problem)) {
+    if (!handle(words, first, problem)) {
       error = "line " + std::to_string(number) + ": " + problem;
       return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool loadScript(const std::string& text, std::string& error) {
+  uint32_t previous = 0;
+  int number = 0;
+  return forEachLine(text, error, number,
+                     [&](std::istringstream& words, const std::string& when, std::string& problem) {
+                       uint32_t tick = 0;
+                       if (!parseEventLine(words, when, previous, tick, problem)) return false;
+                       previous = tick;
+                       return true;
+                     });
+}
+
+bool loadRecording(const std::string& text, const std::string& version, Recording& recording, std::string& error) {
+  Stage stage = Stage::version;
+  uint32_t previous = 0;
+  int number = 0;
+  if (!forEachLine(text, error, number, [&](std::istringstream& words, const std::string& first, std::string& problem) {
+        return parseRecordingLine(words, first, version, stage, previous, recording, problem);
+      }))
+    return false;
   if (stage != Stage::ended) {
     error = "line " + std::to_string(number) + ": no end line, so the recording was cut short";
     return false;
