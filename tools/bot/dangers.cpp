@@ -1,0 +1,88 @@
+#include "dangers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "routeMap.h"
+#include "world/monsters.h"
+
+namespace {
+
+bool alive(const Monster& m) { return m.kind > 0 && m.deathFrame == 0; }
+bool walks(const Monster& m) { return m.kind == fire || m.kind == skeleton || m.kind == crawler; }
+
+Room roomOfHero() { return roomOf(player.x, player.y); }
+bool sameRoomAs(Room a, Room b) { return a.x == b.x && a.y == b.y; }
+
+// Where a monster will stand while the hero is in `room`: a walking monster
+// that comes back is at home from the moment he enters another room.
+bool standsIn(const Monster& m, Room room, int16_t& x, int16_t& y) {
+  const bool heroThere = sameRoomAs(room, roomOfHero());
+  if (walks(m) && !heroThere) {
+    if (!alive(m) && !m.respawns) return false;
+    x = m.homeX;
+    y = m.homeY;
+  } else {
+    if (!alive(m)) return false;
+    x = m.x;
+    y = m.y;
+  }
+  return sameRoomAs(roomOf(x, y), room);
+}
+
+// A touch reaches 6 pixels across and 4 up and down; a dragon's flame from
+// 32 to 50 pixels either side, 4 up and down, but only once it winds up.
+bool strikesAt(const Monster& m, int16_t mx, int16_t my, int cx, int cy, int margin) {
+  const int dx = std::abs(cx - mx), dy = std::abs(cy - my);
+  if (m.kind == dragon) return m.breath > 0 && dy <= 4 + margin && dx >= 32 - margin && dx <= 50 + margin;
+  const int reach = margin + 4 * m.speed;  // what it may walk while the hero crosses a tile
+  return dx <= 6 + reach && dy <= 4 + reach;
+}
+
+}  // namespace
+
+bool threatens(int16_t kind, int8_t held) {
+  switch (kind) {
+    case dragon: return held != flameproofKind;
+    case fire: return held != fireWeaponKind;
+    case skeleton: return held != weaponKind && held != wardKind;
+    case crawler: return held != wardKind;
+    default: return false;
+  }
+}
+
+bool Dangers::at(Tile t) const {
+  if (t.x < low.x || t.x > high.x || t.y < low.y || t.y > high.y) return false;
+  return tiles[size_t((t.y - low.y) * (high.x - low.x + 1) + (t.x - low.x))] != 0;
+}
+
+Dangers judgeDangers(Tile low, Tile high, int margin) {
+  Dangers d{low, high, std::vector<uint8_t>(size_t((high.x - low.x + 1) * (high.y - low.y + 1)), 0)};
+  for (const Monster& m : monsters) {
+    if (m.kind <= 0 || !threatens(m.kind, player.heldItem)) continue;
+    for (int ty = low.y; ty <= high.y; ++ty)
+      for (int tx = low.x; tx <= high.x; ++tx) {
+        const Tile t{tx, ty};
+        if (!onMap(t)) continue;
+        int16_t mx = 0, my = 0;
+        if (!standsIn(m, roomOfTile(t), mx, my)) continue;
+        if (strikesAt(m, mx, my, tx * 16 + 8, ty * 16 + 8, margin))
+          d.tiles[size_t((ty - low.y) * (high.x - low.x + 1) + (tx - low.x))] = 1;
+      }
+  }
+  return d;
+}
+
+int nearestThreat(int16_t x, int16_t y) {
+  int nearest = farAway;
+  for (const Monster& m : monsters)
+    if (alive(m) && threatens(m.kind, player.heldItem))
+      nearest = std::min(nearest, std::max(std::abs(m.x - x), std::abs(m.y - y)));
+  return nearest;
+}
+
+bool dragonBreathing() {
+  for (const Monster& m : monsters)
+    if (alive(m) && m.kind == dragon && m.breath > 0 && sameRoom(m.x, m.y, player.x, player.y)) return true;
+  return false;
+}

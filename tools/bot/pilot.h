@@ -1,0 +1,25 @@
+// The bot's hands: once a frame, after the game has drawn it, the pilot
+// reads the world and presses or lets go of keys for the next tick, as a
+// player at the keyboard would. It never writes the world.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct PilotFigures {
+  uint32_t frames = 0;  // frames of play seen
+  uint32_t deaths = 0;
+  uint32_t reloads = 0;
+  uint32_t saves = 0;
+  uint32_t wonAtFrame = 0;  // 0: not won
+  uint32_t slain[6] = {};   // by monster kind, as seen dying near the hero
+  std::string lastDeath;    // where and to what
+};
+
+struct PilotOptions {
+  bool verbose = false;
+  uint32_t frameLimit = 200000;  // then it gives up: the run ends
+};
+
+// Hooks the pilot into the game loop; call before the game runs.
+void startPilot(const PilotOptions& options);
+const PilotFigures& pilotFigures();
