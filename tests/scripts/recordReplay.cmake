@@ -16,12 +16,7 @@ function(run expectedCode)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-function(expect text where)
-  string(FIND "${where}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${text}\" in: ${where}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
 
 run(0 --seed 7 --script ${SCRIPT} --record game.rec --final-state recorded.sav)
 file(READ ${WORK}/game.rec recording)

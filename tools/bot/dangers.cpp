@@ -56,18 +56,29 @@ bool Dangers::at(Tile t) const {
   return tiles[size_t((t.y - low.y) * (high.x - low.x + 1) + (t.x - low.x))] != 0;
 }
 
+// Each monster is judged once for every room the box touches, where it will
+// stand while the hero is in that room, and marks the tiles of that room it
+// could strike.
 Dangers judgeDangers(Tile low, Tile high, int margin) {
-  Dangers d{low, high, std::vector<uint8_t>(size_t((high.x - low.x + 1) * (high.y - low.y + 1)), 0)};
+  const int columns = high.x - low.x + 1;
+  Dangers d{low, high, std::vector<uint8_t>(size_t(columns * (high.y - low.y + 1)), 0)};
+  const Room first = roomOfTile(Tile{std::max(low.x, 0), std::max(low.y, 0)});
+  const Room last = roomOfTile(Tile{std::min(high.x, mapColumns - 1), std::min(high.y, mapRows - 1)});
   for (const Monster& m : monsters) {
     if (m.kind <= 0 || !threatens(m.kind, player.heldItem)) continue;
-    for (int ty = low.y; ty <= high.y; ++ty)
-      for (int tx = low.x; tx <= high.x; ++tx) {
-        const Tile t{tx, ty};
-        if (!onMap(t)) continue;
+    const int reach = (m.kind == dragon ? 50 : 6 + 4 * m.speed) + margin + 8;  // to a tile's middle
+    for (int ry = first.y; ry <= last.y; ++ry)
+      for (int rx = first.x; rx <= last.x; ++rx) {
         int16_t mx = 0, my = 0;
-        if (!standsIn(m, roomOfTile(t), mx, my)) continue;
-        if (strikesAt(m, mx, my, tx * 16 + 8, ty * 16 + 8, margin))
-          d.tiles[size_t((ty - low.y) * (high.x - low.x + 1) + (tx - low.x))] = 1;
+        if (!standsIn(m, Room{rx, ry}, mx, my)) continue;
+        const int x0 = std::max({low.x, rx * roomColumns, (mx - reach) >> 4});
+        const int x1 = std::min({high.x, rx * roomColumns + roomColumns - 1, (mx + reach) >> 4});
+        const int y0 = std::max({low.y, ry * roomRows, (my - reach) >> 4});
+        const int y1 = std::min({high.y, ry * roomRows + roomRows - 1, (my + reach) >> 4});
+        for (int ty = y0; ty <= y1; ++ty)
+          for (int tx = x0; tx <= x1; ++tx)
+            if (strikesAt(m, mx, my, tx * 16 + 8, ty * 16 + 8, margin))
+              d.tiles[size_t((ty - low.y) * columns + (tx - low.x))] = 1;
       }
   }
   return d;

@@ -4,7 +4,11 @@
 // reload after each death. It can write what it did as a recording.
 //
 //   vellmor-bot [--seed N] [--data DIR] [--record FILE] [--frames N] [--verbose]
+//               [--trace FROM-TO]
 //   vellmor-bot --won SAVED-GAME
+//
+// --frames: give up after that many frames of play (200000, three hours of
+// game time); --trace: print every decision of those frames.
 //
 // Exit code 0 once the chalice is home and the program has ended the normal
 // way; 1 if it gave up. --won says whether a saved game (say, a replay's
@@ -38,7 +42,7 @@ struct Settings {
 };
 
 const char* const usage =
-    "usage: vellmor-bot [--seed N] [--data DIR] [--record FILE] [--frames N] [--verbose]\n"
+    "usage: vellmor-bot [--seed N] [--data DIR] [--record FILE] [--frames N] [--verbose] [--trace FROM-TO]\n"
     "       vellmor-bot --won SAVED-GAME";
 
 bool parse(int argc, char** argv, Settings& s) {
@@ -56,7 +60,11 @@ bool parse(int argc, char** argv, Settings& s) {
     else if (arg == "--data") s.data = value;
     else if (arg == "--record") s.record = value;
     else if (arg == "--won") s.won = value;
-    else return false;
+    else if (arg == "--trace") {
+      s.pilot.traceFrom = uint32_t(std::strtoul(value.c_str(), &end, 10));
+      if (*end != '-') return false;
+      s.pilot.traceTo = uint32_t(std::strtoul(end + 1, &end, 10));
+    } else return false;
     if (end && *end) return false;
   }
   return true;
@@ -144,6 +152,9 @@ int main(int argc, char** argv) {
   std::printf("bot: seed %u %s: %u frames (%.1f minutes of game time), %u deaths, %u reloads, %u saves\n",
               settings.seed, won ? "won" : "lost", f.wonAtFrame ? f.wonAtFrame : f.frames,
               double(f.wonAtFrame ? f.wonAtFrame : f.frames) / 18.2065 / 60, f.deaths, f.reloads, f.saves);
+  if (f.newGames) std::printf("bot: started over %u times\n", f.newGames);
+  for (int16_t kind = dragon; kind <= bat; ++kind)
+    std::printf("bot: %-8s slain %u, struck the hero %u times\n", monsterName(kind), f.slain[kind], f.deathsBy[kind]);
   if (!f.lastDeath.empty()) std::printf("bot: last death: %s\n", f.lastDeath.c_str());
   return won ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/scriptedInput.h"
 #include "routeMap.h"
+#include "steering.h"
 #include "world/monsters.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -23,10 +24,14 @@ namespace {
 
 // Scan codes of the keys the pilot uses.
 enum Scan : uint8_t {
-  escapeScan = 1, qScan = 16, yScan = 21, enterScan = 28, sScan = 31, lScan = 38, spaceScan = 57,
+  escapeScan = 1,
+  qScan = 16,
+  yScan = 21,
+  enterScan = 28,
+  sScan = 31,
+  lScan = 38,
+  spaceScan = 57,
 };
-// The keypad's steering keys by step (dx + 1, dy + 1); 0 stands still.
-constexpr uint8_t steeringKeys[3][3] = {{71, 75, 79}, {72, 0, 80}, {73, 77, 81}};
 
 constexpr int dangerMargin = 6;  // pixels beyond a strike's reach still avoided (and a walker's 4 steps)
 constexpr int safeToSaveDistance = 112;
@@ -45,6 +50,8 @@ uint8_t heldKey = 0;
 uint32_t busyUntil = 0;  // a dialog the pilot has asked for is still open
 uint32_t lastSaveFrame = 0;
 int progressAtSave = -1;
+uint32_t lastReloadFrame = 0;
+uint32_t quickDeaths = 0;  // deaths soon after a reload, since the last save
 
 // ---- pressing keys -----------------------------------------------------------
 
@@ -102,13 +109,16 @@ Tile heroTile() { return tileUnder(player.x, player.y); }
 // The amulet is worth a detour whenever it can be reached: with it crawlers
 // die at a touch and skeletons cannot strike, which leaves fires and dragons.
 bool amuletErrand(Tile& at) {
-  static uint32_t unreachableWithKeys = ~0u;
+  static uint32_t knownKeys = ~0u;
+  static Tile knownPlace{-1, -1};
+  static bool reachable = false;
   if (player.heldItem == wardKind || player.heldItem == chaliceKind || !findItem(wardKind, at)) return false;
-  if (unreachableWithKeys == player.keys) return false;
-  const RouteMap probe = mapRouteTo(at, player.keys);
-  if (probe.distance[size_t(indexOf(heroTile()))] < farAway) return true;
-  unreachableWithKeys = player.keys;
-  return false;
+  if (knownKeys != player.keys || knownPlace != at) {
+    knownKeys = player.keys;
+    knownPlace = at;
+    reachable = mapRouteTo(at, player.keys).distanceFrom(heroTile()) < farAway;
+  }
+  return reachable;
 }
 
 Goal chooseGoal() {
@@ -133,104 +143,6 @@ int progress() {
   return done;
 }
 
-// ---- stepping ---------------------------------------------------------------------
-
-int distanceToGoal(Tile t) { return onMap(t) ? route.distance[size_t(indexOf(t))] : farAway; }
-
-// Where to step next: a look-ahead over the tiles round the hero that keeps
-// off the unsafe ones. Past its edge (or a pad, or the goal) the way is taken
-// to be clear, so the best way out of it is the one with the least walking
-// in all. When the safe ways all cost far more than the way that is blocked
-// now, the hero waits for the monster to move on.
-constexpr int waitingWorth = 30;  // tiles of detour worth more than a wait
-
-struct Step {
-  Tile to;
-  bool forward = false;  // on a way to the goal; otherwise a retreat or a wait
-};
-
-Step chooseStep(const Dangers& dangers) {
-  const Tile hero = heroTile();
-  const int columns = dangers.high.x - dangers.low.x + 1;
-  auto slot = [&](Tile t) { return size_t((t.y - dangers.low.y) * columns + (t.x - dangers.low.x)); };
-  auto onEdge = [&](Tile t) {
-    return t.x == dangers.low.x || t.x == dangers.high.x || t.y == dangers.low.y || t.y == dangers.high.y;
-  };
-  std::vector<int> cost(dangers.tiles.size(), farAway), previous(dangers.tiles.size(), -1);
-  std::deque<Tile> queue{hero};
-  cost[slot(hero)] = 0;
-  const bool heroSafe = !dangers.at(hero);
-  Tile best = hero;
-  int bestScore = heroSafe && distanceToGoal(hero) < farAway ? distanceToGoal(hero) + waitingWorth : farAway;
-  int bestRest = farAway;
-  Tile nearestSafe = hero;
-  int nearestSafeCost = heroSafe ? 0 : farAway;
-  while (!queue.empty()) {  // the costs are small and few: a queue that re-visits is enough
-    const Tile t = queue.front();
-    queue.pop_front();
-    const int here = cost[slot(t)];
-    if (t != hero && isPad(t)) continue;  // a pad sends him on: nothing is walked from it
-    for (Tile n : {Tile{t.x, t.y - 1}, Tile{t.x + 1, t.y}, Tile{t.x, t.y + 1}, Tile{t.x - 1, t.y}}) {
-      if (n.x < dangers.low.x || n.x > dangers.high.x || n.y < dangers.low.y || n.y > dangers.high.y) continue;
-      if (!passable(n, player.keys) || dangers.at(n)) continue;
-      const int c = here + stepCost(n, route.goal);
-      if (c >= cost[slot(n)]) continue;
-      cost[slot(n)] = c;
-      previous[slot(n)] = int(slot(t));
-      queue.push_back(n);
-      if (c < nearestSafeCost) {
-        nearestSafeCost = c;
-        nearestSafe = n;
-      }
-      const int rest = distanceToGoal(n);
-      if (rest >= farAway || !(rest == 0 || onEdge(n) || isPad(n))) continue;
-      if (c + rest < bestScore || (c + rest == bestScore && rest < bestRest)) {
-        bestScore = c + rest;
-        bestRest = rest;
-        best = n;
-      }
-    }
-  }
-  Step step{best, best != hero};
-  if (!step.forward && !heroSafe) step.to = nearestSafe;
-  if (step.to == hero) return step;
-  // Back along the look-ahead to the first tile out of the hero's.
-  size_t s = slot(step.to);
-  while (previous[s] >= 0 && size_t(previous[s]) != slot(hero)) s = size_t(previous[s]);
-  step.to = Tile{dangers.low.x + int(s) % columns, dangers.low.y + int(s) / columns};
-  return step;
-}
-
-// Nowhere safe to go: away from the nearest monster that can strike.
-Tile fleeFrom(Tile hero) {
-  Tile best = hero;
-  int bestDistance = nearestThreat(player.x, player.y);
-  for (Tile n : {Tile{hero.x, hero.y - 1}, Tile{hero.x + 1, hero.y}, Tile{hero.x, hero.y + 1}, Tile{hero.x - 1, hero.y}}) {
-    if (!passable(n, player.keys) || isPad(n)) continue;
-    const int d = nearestThreat(int16_t(n.x * 16 + 8), int16_t(n.y * 16 + 8));
-    if (d > bestDistance) {
-      bestDistance = d;
-      best = n;
-    }
-  }
-  return best;
-}
-
-int sign(int d) { return d > 2 ? 1 : d < -2 ? -1 : 0; }
-
-// Towards the next tile's middle, but first back to the middle of his own
-// tile when he is off the line between the two (a diagonal step would catch
-// a wall's corner) - unless something is close: then straight for it.
-void steerTo(Tile hero, Tile next, bool hurry) {
-  const int hx = hero.x * 16 + 8, hy = hero.y * 16 + 8;
-  const int offX = player.x - hx, offY = player.y - hy;
-  const bool across = next.x != hero.x;
-  const bool onLine = across ? std::abs(offY) <= 3 : std::abs(offX) <= 3;
-  const Tile aim = next == hero || onLine || hurry ? next : hero;
-  const int dx = sign(aim.x * 16 + 8 - player.x), dy = sign(aim.y * 16 + 8 - player.y);
-  hold(steeringKeys[dx + 1][dy + 1]);
-}
-
 // ---- the frame ----------------------------------------------------------------------
 
 void planTheGame() {
@@ -253,7 +165,7 @@ void planTheGame() {
   player = savedPlayer;
   if (!s.won) {
     std::fprintf(stderr, "vellmor-bot: the world cannot be won: %s\n", s.failure.c_str());
-    std::exit(1);
+    platform::exitProgram(1);
   }
   for (const RouteLeg& leg : s.route)
     for (int16_t k : leg.keysTaken)
@@ -277,19 +189,42 @@ void leaveTheGame() {
   phase = Phase::leaving;
 }
 
+// ---- figures --------------------------------------------------------------------------
+
+int distanceToHero(const Monster& m) { return std::max(std::abs(m.x - player.x), std::abs(m.y - player.y)); }
+
+// Monsters that die within a swing's reach of the hero were slain by him.
+// A reload or a room change only ever brings monsters back to life, so a
+// death seen from one frame to the next is a real one.
+void countSlain() {
+  static int8_t wasDead[monsterSlots];
+  static int16_t wasKind[monsterSlots];
+  for (int i = 0; i < monsterSlots; ++i) {
+    const Monster& m = monsters[i];
+    if (m.kind > 0 && m.kind == wasKind[i] && m.deathFrame > 0 && wasDead[i] == 0 && distanceToHero(m) <= 24)
+      ++figures.slain[m.kind];
+    wasDead[i] = m.deathFrame;
+    wasKind[i] = m.kind;
+  }
+}
+
 void noteDeath() {
   ++figures.deaths;
-  char text[160];
-  int n = std::snprintf(text, sizeof text, "frame %u at %s holding %d:", figures.frames, describe(heroTile()).c_str(),
-                        player.heldItem);
+  const Monster* killer = nullptr;
   for (const Monster& m : monsters)
-    if (m.kind > 0 && m.deathFrame == 0 && sameRoom(m.x, m.y, player.x, player.y) &&
-        std::max(std::abs(m.x - player.x), std::abs(m.y - player.y)) < 60 && n < int(sizeof text) - 24)
-      n += std::snprintf(text + n, sizeof text - size_t(n), " kind %d at (%d, %d)", m.kind, m.x - player.x,
-                         m.y - player.y);
+    if (m.kind > 0 && m.deathFrame == 0 && threatens(m.kind, player.heldItem) &&
+        sameRoom(m.x, m.y, player.x, player.y) && (!killer || distanceToHero(m) < distanceToHero(*killer)))
+      killer = &m;
+  if (killer) ++figures.deathsBy[killer->kind];
+  char text[120];
+  std::snprintf(text, sizeof text, "frame %u at %s holding item %d, %s %+d, %+d", figures.frames,
+                describe(heroTile()).c_str(), player.heldItem, killer ? monsterName(killer->kind) : "nothing",
+                killer ? killer->x - player.x : 0, killer ? killer->y - player.y : 0);
   figures.lastDeath = text;
   if (options.verbose) std::printf("bot: died, %s\n", text);
 }
+
+// ---- saving -----------------------------------------------------------------------------
 
 bool safeToSave() {
   if (figures.frames - lastSaveFrame < framesBetweenSaves && progress() == progressAtSave) return false;
@@ -301,17 +236,74 @@ void save() {
   ++figures.saves;
   lastSaveFrame = figures.frames;
   progressAtSave = progress();
+  quickDeaths = 0;
   commandAndYes(sScan);
 }
 
-void fly() {
+// A death soon after a reload, again and again: the saved game itself is
+// lost (a monster too close). A player would start over, and so does the
+// bot: back to the menu and a new game, saved at once.
+void reloadOrStartOver() {
+  ++figures.reloads;
+  quickDeaths = figures.frames - lastReloadFrame < 100 ? quickDeaths + 1 : 0;
+  lastReloadFrame = figures.frames;
+  if (quickDeaths < 8) return commandAndYes(lScan);
+  ++figures.newGames;
+  quickDeaths = 0;
+  lastSaveFrame = 0;
+  letGo();
+  const uint32_t t = platform::tickCount();
+  tapAt(t + 2, escapeScan);
+  tapAt(t + 10, yScan);
+  tapAt(t + 60, sScan);
+  busyUntil = t + 80;
+}
+
+// ---- playing ------------------------------------------------------------------------------
+
+bool tracing() { return figures.frames >= options.traceFrom && figures.frames < options.traceTo; }
+
+// What the pilot sees and does in one frame: `hero` is his tile as the key
+// will find him.
+void trace(const Goal& goal, Tile hero, const Dangers& dangers, const Step& step, uint8_t key) {
+  std::printf("bot: frame %u at %d, %d, soon %s, going for %s %s (%d away), next %s%s%s, key %d\n", figures.frames,
+              player.x, player.y, describe(hero).c_str(), goal.what, describe(goal.tile).c_str(),
+              route.distanceFrom(hero), describe(step.to).c_str(), step.forward ? "" : " (waiting)",
+              dangers.at(hero) ? ", in danger" : "", key);
+  for (const Monster& m : monsters)
+    if (m.kind > 0 && m.deathFrame == 0 && distanceToHero(m) < 80)
+      std::printf("bot:   %s at %+d, %+d%s%s\n", monsterName(m.kind), m.x - player.x, m.y - player.y,
+                  m.moving ? ", moving" : "", m.breath > 0 ? ", breathing" : "");
+}
+
+void dropTheChalice() {
+  letGo();
+  tapAt(platform::tickCount() + 1, spaceScan);
+  // The victory's colours take 256 ticks; then its message wants Enter.
+  for (uint32_t i = 0; i < 5; ++i) tapAt(platform::tickCount() + 300 + 40 * i, enterScan);
+  busyUntil = platform::tickCount() + 3;
+}
+
+void walk(const Goal& goal) {
+  const Spot ahead = heroAhead();
+  const Tile hero = ahead.tile();
+  const Dangers dangers = judgeDangers(Tile{hero.x - boxColumns, hero.y - boxRows},
+                                       Tile{hero.x + boxColumns, hero.y + boxRows}, dangerMargin);
+  const Step step = chooseStep(route, dangers, hero);
+  const bool cornered = step.to == hero && dangers.at(hero);
+  const uint8_t key = cornered ? steeringKey(ahead, fleeFrom(ahead), true)
+                               : steeringKey(ahead, step.to, dangers.at(hero) || !step.forward);
+  if (tracing()) trace(goal, hero, dangers, step, key);
+  hold(key);
+}
+
+void play() {
   if (options.verbose && figures.frames % 1000 == 0)
-    std::printf("bot: frame %u at %s, keys %x, holding %d, %u deaths\n", figures.frames, describe(heroTile()).c_str(),
-                unsigned(player.keys), player.heldItem, figures.deaths);
+    std::printf("bot: frame %u at %s, keys %s, holding item %d, %u deaths\n", figures.frames,
+                describe(heroTile()).c_str(), keyNames(player.keys).c_str(), player.heldItem, figures.deaths);
   if (player.dying) {
     noteDeath();
-    ++figures.reloads;
-    return commandAndYes(lScan);
+    return reloadOrStartOver();
   }
   if (chaliceHome()) {
     figures.wonAtFrame = figures.frames;
@@ -323,41 +315,25 @@ void fly() {
     route = mapRouteTo(goal.tile, player.keys);
     routeFrame = figures.frames;
   }
-  const Tile hero = heroTile();
-  if (goal.dropHere && hero == goal.tile && player.heldItem == chaliceKind) {
-    letGo();
-    tapAt(platform::tickCount() + 1, spaceScan);
-    // The victory's colours take 256 ticks; then its message wants Enter.
-    for (uint32_t i = 0; i < 5; ++i) tapAt(platform::tickCount() + 300 + 40 * i, enterScan);
-    busyUntil = platform::tickCount() + 3;
-    return;
-  }
+  if (goal.dropHere && heroTile() == goal.tile && player.heldItem == chaliceKind) return dropTheChalice();
   if (lastSaveFrame == 0 || safeToSave()) return save();
-  const Tile low{hero.x - boxColumns, hero.y - boxRows}, high{hero.x + boxColumns, hero.y + boxRows};
-  const Dangers dangers = judgeDangers(low, high, dangerMargin);
-  const Step step = chooseStep(dangers);
-  if (getenv("BOTFROM") && figures.frames >= uint32_t(atoi(getenv("BOTFROM"))) && figures.frames < uint32_t(atoi(getenv("BOTTO"))))
-    std::printf("f%u hero %d,%d tile %s goal %s %s D %d step %s fwd %d danger %d\n", figures.frames, player.x, player.y,
-                describe(hero).c_str(), goal.what, describe(goal.tile).c_str(), distanceToGoal(hero),
-                describe(step.to).c_str(), step.forward, dangers.at(hero));
-  if (getenv("BOTFROM") && figures.frames >= uint32_t(atoi(getenv("BOTFROM"))) && figures.frames < uint32_t(atoi(getenv("BOTTO"))))
-    for (const Monster& m : monsters)
-      if (m.kind > 0 && m.deathFrame == 0 && std::abs(m.x - player.x) < 80 && std::abs(m.y - player.y) < 60)
-        std::printf("   monster kind %d at %d,%d moving %d dir %d breath %d\n", m.kind, m.x - player.x, m.y - player.y, m.moving, m.direction, m.breath);
-  if (step.to == hero && dangers.at(hero)) return steerTo(hero, fleeFrom(hero), true);
-  steerTo(hero, step.to, dangers.at(hero) || !step.forward);
+  walk(goal);
 }
 
 void onFrame() {
   ++figures.frames;
   if (keyOrder.empty()) planTheGame();
+  countSlain();
+  if (debugMode || !player.solid) {
+    std::fprintf(stderr, "vellmor-bot: the game is in debug mode: not a fair win\n");
+    platform::exitProgram(1);
+  }
   if (figures.frames >= options.frameLimit) {
     std::fprintf(stderr, "vellmor-bot: gave up after %u frames; last death: %s\n", figures.frames,
                  figures.lastDeath.c_str());
     platform::exitProgram(1);
   }
-  if (phase != Phase::playing || platform::tickCount() < busyUntil) return;
-  fly();
+  if (phase == Phase::playing && platform::tickCount() >= busyUntil) play();
 }
 
 }  // namespace
@@ -369,3 +345,8 @@ void startPilot(const PilotOptions& o) {
 }
 
 const PilotFigures& pilotFigures() { return figures; }
+
+const char* monsterName(int16_t kind) {
+  static const char* const names[] = {"nothing", "dragon", "fire", "skeleton", "crawler", "bat"};
+  return kind >= 0 && kind <= bat ? names[kind] : "monster";
+}

@@ -10,14 +10,19 @@ struct PilotFigures {
   uint32_t deaths = 0;
   uint32_t reloads = 0;
   uint32_t saves = 0;
-  uint32_t wonAtFrame = 0;  // 0: not won
-  uint32_t slain[6] = {};   // by monster kind, as seen dying near the hero
-  std::string lastDeath;    // where and to what
+  uint32_t newGames = 0;      // started over: the saved game was lost
+  uint32_t wonAtFrame = 0;    // 0: not won
+  uint32_t slain[6] = {};     // by monster kind: seen dying within a swing of the hero
+  uint32_t deathsBy[6] = {};  // by the kind of the nearest monster that could strike
+  std::string lastDeath;      // where and to what
 };
+
+const char* monsterName(int16_t kind);  // "dragon" ... "bat"
 
 struct PilotOptions {
   bool verbose = false;
-  uint32_t frameLimit = 200000;  // then it gives up: the run ends
+  uint32_t frameLimit = 200000;         // then it gives up: the run ends
+  uint32_t traceFrom = 0, traceTo = 0;  // frames whose every decision is printed
 };
 
 // Hooks the pilot into the game loop; call before the game runs.

@@ -13,12 +13,6 @@ bool gateShut(size_t gateIndex, uint32_t keys) {
   return items[gate.slot].kind == gate.kind && items[gate.slot].state < 0 && !(keys & gate.key);
 }
 
-bool carriedThingOn(Tile t) {
-  for (const Item& item : items)
-    if (item.kind > 0 && isCarryKind(item.kind) && tileUnder(item.x, item.y) == t) return true;
-  return false;
-}
-
 }  // namespace
 
 void learnWorld() {
@@ -42,13 +36,11 @@ bool isPad(Tile t) { return onMap(t) && padHere[size_t(indexOf(t))] != 0; }
 
 Tile padArrival(Tile pad) { return world.teleports[padHere[size_t(indexOf(pad))] - 1u].arrival; }
 
-int stepCost(Tile t, Tile goal) { return t != goal && carriedThingOn(t) ? 1 + swapCost : 1; }
-
 // Dijkstra backwards from the goal: a body steps from an open tile that is
 // not a pad to any open neighbour, and from a pad to where it sends him.
 RouteMap mapRouteTo(Tile goal, uint32_t keys) {
-  RouteMap map{goal, keys, std::vector<int>(tileCount, farAway)};
-  std::vector<int> cost(tileCount, 1);
+  RouteMap map{goal, keys, std::vector<int>(tileCount, farAway), std::vector<int>(tileCount, 1)};
+  std::vector<int>& cost = map.cost;
   for (const Item& item : items)
     if (item.kind > 0 && isCarryKind(item.kind)) {
       const Tile t = tileUnder(item.x, item.y);

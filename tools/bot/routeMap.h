@@ -16,6 +16,9 @@ struct RouteMap {
   Tile goal;
   uint32_t keys = 0;
   std::vector<int> distance;  // per tile index: cost to the goal, farAway if it cannot be reached
+  std::vector<int> cost;      // per tile index: of stepping onto it, 1 or 1 + swapCost
+  int distanceFrom(Tile t) const { return onMap(t) ? distance[size_t(indexOf(t))] : farAway; }
+  int costOf(Tile t) const { return cost[size_t(indexOf(t))]; }
 };
 
 // The world's graph as a new game lays it out: walls, gates and pads.
@@ -27,7 +30,4 @@ const WorldGraph& knownWorld();
 bool passable(Tile t, uint32_t keys);
 bool isPad(Tile t);
 Tile padArrival(Tile pad);
-// 1, or swapCost more where a carried thing lies and the tile is not `goal`.
-int stepCost(Tile t, Tile goal);
-
 RouteMap mapRouteTo(Tile goal, uint32_t keys);
