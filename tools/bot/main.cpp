@@ -153,8 +153,10 @@ int main(int argc, char** argv) {
               settings.seed, won ? "won" : "lost", f.wonAtFrame ? f.wonAtFrame : f.frames,
               double(f.wonAtFrame ? f.wonAtFrame : f.frames) / 18.2065 / 60, f.deaths, f.reloads, f.saves);
   if (f.newGames) std::printf("bot: started over %u times\n", f.newGames);
+  std::printf("bot: %u frames waiting or stepping aside for a monster\n", f.waitingFrames);
   for (int16_t kind = dragon; kind <= bat; ++kind)
-    std::printf("bot: %-8s slain %u, struck the hero %u times\n", monsterName(kind), f.slain[kind], f.deathsBy[kind]);
+    std::printf("bot: %-8s came close %u, slain %u, struck the hero %u times\n", monsterName(kind), f.cameClose[kind],
+                f.slain[kind], f.deathsBy[kind]);
   if (!f.lastDeath.empty()) std::printf("bot: last death: %s\n", f.lastDeath.c_str());
   return won ? 0 : 1;
 }

@@ -208,6 +208,18 @@ void countSlain() {
   }
 }
 
+// Every monster that could strike and came within 40 pixels, once each.
+void countCloseCalls() {
+  static bool seen[monsterSlots];
+  for (int i = 0; i < monsterSlots; ++i) {
+    const Monster& m = monsters[i];
+    if (seen[i] || m.kind <= 0 || m.deathFrame != 0 || !threatens(m.kind, player.heldItem)) continue;
+    if (distanceToHero(m) > 40 || !sameRoom(m.x, m.y, player.x, player.y)) continue;
+    seen[i] = true;
+    ++figures.cameClose[m.kind];
+  }
+}
+
 void noteDeath() {
   ++figures.deaths;
   const Monster* killer = nullptr;
@@ -294,6 +306,7 @@ void walk(const Goal& goal) {
   const uint8_t key = cornered ? steeringKey(ahead, fleeFrom(ahead), true)
                                : steeringKey(ahead, step.to, dangers.at(hero) || !step.forward);
   if (tracing()) trace(goal, hero, dangers, step, key);
+  if (!step.forward) ++figures.waitingFrames;
   hold(key);
 }
 
@@ -324,6 +337,7 @@ void onFrame() {
   ++figures.frames;
   if (keyOrder.empty()) planTheGame();
   countSlain();
+  countCloseCalls();
   if (debugMode || !player.solid) {
     std::fprintf(stderr, "vellmor-bot: the game is in debug mode: not a fair win\n");
     platform::exitProgram(1);
