@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "dangers.h"
@@ -43,6 +42,7 @@ PilotFigures figures;
 
 enum class Phase { playing, leaving };
 Phase phase = Phase::playing;
+bool planned = false;
 std::vector<int16_t> keyOrder;  // the keys of the winning route, in the order it takes them
 RouteMap route;
 uint32_t routeFrame = 0;
@@ -158,6 +158,7 @@ void planTheGame() {
   worldSounds.startSound = [](SoundEffect) {};
   learnWorld();
   const Solution s = solveWorld();
+  planned = true;
   worldSounds = savedSounds;
   seedRandom(savedRandom);
   std::memcpy(items, savedItems, sizeof items);
@@ -335,7 +336,7 @@ void play() {
 
 void onFrame() {
   ++figures.frames;
-  if (keyOrder.empty()) planTheGame();
+  if (!planned) planTheGame();
   countSlain();
   countCloseCalls();
   if (debugMode || !player.solid) {
@@ -343,8 +344,7 @@ void onFrame() {
     platform::exitProgram(1);
   }
   if (figures.frames >= options.frameLimit) {
-    std::fprintf(stderr, "vellmor-bot: gave up after %u frames; last death: %s\n", figures.frames,
-                 figures.lastDeath.c_str());
+    std::fprintf(stderr, "vellmor-bot: gave up after %u frames\n", figures.frames);
     platform::exitProgram(1);
   }
   if (phase == Phase::playing && platform::tickCount() >= busyUntil) play();
@@ -355,6 +355,12 @@ void onFrame() {
 void startPilot(const PilotOptions& o) {
   options = o;
   figures = PilotFigures{};
+  phase = Phase::playing;
+  planned = false;
+  keyOrder.clear();
+  heldKey = 0;
+  busyUntil = lastSaveFrame = lastReloadFrame = quickDeaths = 0;
+  progressAtSave = -1;
   frameObserver = onFrame;
 }
 
