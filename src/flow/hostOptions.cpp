@@ -37,6 +37,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--record" && hasValue) options.record = argv[++i];
     else if (arg == "--replay" && hasValue) options.replay = argv[++i];
     else if (arg == "--final-state" && hasValue) options.finalState = argv[++i];
+    else if (arg == "--data" && hasValue) options.data = argv[++i];
     else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) {
       options.seeded = true;
       ++i;
@@ -44,6 +45,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       error = arg == "--scale" ? "--scale takes a whole number from 1 to 16"
               : arg == "--script" || arg == "--record" || arg == "--replay" || arg == "--final-state"
                   ? arg + " takes a file name"
+              : arg == "--data" ? "--data takes a folder"
               : arg == "--seed" ? "--seed takes a whole number from 0 to 4294967295"
                                 : "unknown option '" + arg + "'";
       return false;

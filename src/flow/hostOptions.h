@@ -13,6 +13,7 @@ struct HostOptions {
   std::string record;      // every input event written here, as a script
   std::string replay;      // a recording to play back exactly
   std::string finalState;  // how the run ended, as a saved game
+  std::string data;        // a folder to look for the data files in
   bool seeded = false;     // a replay: the random numbers start from `seed`
   uint32_t seed = 0;
   bool help = false;

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "flow/hostFolders.h"
 #include "flow/hostOptions.h"
 #include "flow/startup.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "platform/recording.h"
@@ -72,6 +74,14 @@ bool startBackend(const HostOptions& options, uint32_t& seed) {
   return true;
 }
 
+// Data from the first folder that holds it; saves where the player may write.
+void chooseFolders(const HostOptions& options) {
+  const HostFolders folders = chooseHostFolders(processFolderFacts(options.data), archiveName);
+  platform::setDataFolder(folders.data, {std::begin(dataFileNames), std::end(dataFileNames)});
+  platform::setSaveFolder(folders.save);
+  if (!folders.found) dataSearchNote = foldersLookedIn(folders);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +101,7 @@ int main(int argc, char** argv) {
   }
   uint32_t seed = options.seeded ? options.seed : platform::timeOfDayHundredths();
   if (!startBackend(options, seed)) return 2;
+  chooseFolders(options);
   if (!options.record.empty() && !platform::startRecording(options.record, versionNumber, seed, error)) {
     std::fprintf(stderr, "vellmor: %s\n", error.c_str());
     return 2;

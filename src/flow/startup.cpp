@@ -25,9 +25,17 @@
 #include "world/worldSounds.h"
 #include "world/worldState.h"
 
+const char* const archiveName = "VELLMOR.IDF";
+const char* const dataFileNames[3] = {archiveName, "VELLMOR.IMG", "VELLMOR.TXT"};
+std::string dataSearchNote;
+
 namespace {
 
-const char* const archiveName = "VELLMOR.IDF";
+// The message names the folders looked in when the host searched some.
+[[noreturn]] void failToOpenArchive() {
+  const std::string message = std::string("Error opening file \"") + archiveName + "\"!";
+  fatalError((dataSearchNote.empty() ? message : message + " (" + dataSearchNote + ")").c_str());
+}
 
 // Every member the game reads from the archive, with the bytes it must hold,
 // looked for before anything is read: an incomplete or damaged archive stops
@@ -99,7 +107,7 @@ void startUp(uint32_t seed) {
   platform::consoleWriteLine("");
   platform::consoleWrite("Loading...");
   openArchive(gameArchive, archiveName);
-  if (archiveStatus != 0) fatalError(Text("Error opening file \"") + archiveName + "\"!");
+  if (archiveStatus != 0) failToOpenArchive();
   checkMembers();
   fillFontSlots();
   setUpGraphics();

@@ -53,40 +53,79 @@ bool plainName(const char* name) {
   return true;
 }
 
+std::string dataFolderPath, saveFolderPath;
+std::vector<std::string> dataFileNames;  // upper case
+
+std::string withCase(const char* name, char from, char to) {
+  std::string text = name;
+  for (char& c : text)
+    if (c >= from && c <= char(from + 25)) c = char(c - from + to);
+  return text;
+}
+
+const std::string& folderOf(const char* name) {
+  const std::string upper = withCase(name, 'a', 'A');
+  for (const std::string& data : dataFileNames)
+    if (data == upper) return dataFolderPath;
+  return saveFolderPath;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Each missing folder of `folder`, from the top down.
+bool makeFolders(const std::string& folder) {
+  for (size_t at = folder.find('/', 1); !folder.empty(); at = folder.find('/', at + 1)) {
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) break;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool hostFileName(const char* name, char* out, int outSize) {
-  if (!plainName(name) || outSize < 80) return false;
-  std::snprintf(out, size_t(outSize), "%s", name);
+void setDataFolder(const std::string& folder, const std::vector<std::string>& dataNames) {
+  dataFolderPath = folder;
+  dataFileNames.clear();
+  for (const std::string& name : dataNames) dataFileNames.push_back(withCase(name.c_str(), 'a', 'A'));
+}
+
+void setSaveFolder(const std::string& folder) { saveFolderPath = folder; }
+const std::string& saveFolder() { return saveFolderPath; }
+
+bool hostFileName(const char* name, std::string& path) {
+  if (!plainName(name)) return false;
+  const std::string& folder = folderOf(name);
+  path = inFolder(folder, name);
   struct stat info {};
-  if (::stat(out, &info) == 0) return true;
-  char lower[80];
-  std::snprintf(lower, sizeof lower, "%s", name);
-  for (char* c = lower; *c; ++c)
-    if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
-  if (::stat(lower, &info) == 0) std::snprintf(out, size_t(outSize), "%s", lower);
+  if (::stat(path.c_str(), &info) == 0) return true;
+  const std::string lower = inFolder(folder, withCase(name, 'A', 'a'));
+  if (::stat(lower.c_str(), &info) == 0) path = lower;
   return true;
 }
 
 bool nameTaken(const char* name) {
-  char path[80];
+  std::string path;
   struct stat info {};
-  return hostFileName(name, path, sizeof path) && ::stat(path, &info) == 0;
+  return hostFileName(name, path) && ::stat(path.c_str(), &info) == 0;
 }
 
 uint16_t openFile(const char* name, OpenMode mode) {
-  char path[80];
-  if (!hostFileName(name, path, sizeof path)) return badHandle;
+  std::string path;
+  if (!hostFileName(name, path)) return badHandle;
   const int flags = mode == OpenMode::read ? O_RDONLY : mode == OpenMode::write ? O_WRONLY : O_RDWR;
   struct stat info {};
-  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return badHandle;
-  return remember(::open(path, flags | O_CLOEXEC));
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return badHandle;
+  return remember(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
 uint16_t createFile(const char* name) {
-  char path[80];
-  if (!hostFileName(name, path, sizeof path)) return badHandle;
-  return remember(::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  std::string path;
+  if (!hostFileName(name, path) || !makeFolders(folderOf(name))) return badHandle;
+  return remember(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
 }
 
 int32_t readFile(uint16_t handle, void* buffer, uint16_t count) {
@@ -142,14 +181,14 @@ bool flushFile(uint16_t handle) {
 }
 
 bool renameFile(const char* from, const char* to) {
-  char source[80], target[80];
-  if (!hostFileName(from, source, sizeof source) || !hostFileName(to, target, sizeof target)) return false;
-  return ::rename(source, target) == 0;
+  std::string source, target;
+  if (!hostFileName(from, source) || !hostFileName(to, target)) return false;
+  return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool removeFile(const char* name) {
-  char path[80];
-  return hostFileName(name, path, sizeof path) && ::unlink(path) == 0;
+  std::string path;
+  return hostFileName(name, path) && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace platform

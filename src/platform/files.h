@@ -1,8 +1,13 @@
-// Files in the current directory, named by plain DOS-style names. A name is
-// tried as given, then in lower case. Handles are 16-bit numbers; a failed
-// open gives `badHandle`, on which every operation fails harmlessly.
+// Files named by plain DOS-style names. The game's data files (the names
+// given to setDataFolder) are found in the data folder, every other name
+// (the saved game and what it writes) in the save folder; both are the
+// current folder until the host says otherwise. A name is tried as given,
+// then in lower case. Handles are 16-bit numbers; a failed open gives
+// `badHandle`, on which every operation fails harmlessly.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,7 +38,13 @@ bool removeFile(const char* name);
 bool nameTaken(const char* name);
 
 // A host path for `name` (as given, or its lower-case form if only that
-// exists). Empty for a name that is not a plain file name.
-bool hostFileName(const char* name, char* out, int outSize);
+// exists), in its folder. False for a name that is not a plain file name.
+bool hostFileName(const char* name, std::string& path);
+
+// "" is the current folder. The save folder is made, with its parents, when
+// a file is first created in it.
+void setDataFolder(const std::string& folder, const std::vector<std::string>& dataNames);
+void setSaveFolder(const std::string& folder);
+const std::string& saveFolder();
 
 }  // namespace platform

@@ -78,7 +78,7 @@ void initArchive() { archiveStatus = 0; }
 
 void openArchive(IdfArchive& archive, const Text& fileName) {
   archiveStatus = 0;
-  if (!fileExists(fileName)) {
+  if (!fileReadable(fileName)) {
     archiveStatus = 1;
     return;
   }

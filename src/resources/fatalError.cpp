@@ -12,12 +12,14 @@ const char* const titleLine = VELLMOR_TITLE;
 const char* const rightsNotice = VELLMOR_RIGHTS;
 const char* const titleBanner = VELLMOR_TITLE "  " VELLMOR_RIGHTS;
 
-void fatalError(const Text& message) {
+void fatalError(const Text& message) { fatalError(message.c_str()); }
+
+void fatalError(const char* message) {
   platform::closeDisplay();
   platform::consoleFreshLine();
   platform::consoleWriteLine(titleBanner);
   platform::consoleWriteLine("");
-  platform::consoleWriteLine(message.c_str());
+  platform::consoleWriteLine(message);
   platform::consoleWriteLine("");
   platform::exitProgram(1);
 }

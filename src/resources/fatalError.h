@@ -14,3 +14,4 @@ extern const char* const titleBanner;
 
 // Text mode, the banner, an empty line, the message, an empty line, exit 1.
 [[noreturn]] void fatalError(const Text& message);
+[[noreturn]] void fatalError(const char* message);  // a line longer than a Text

@@ -37,6 +37,13 @@ int32_t seekFile(FileHandle handle, int32_t position, int origin) {
 
 void closeFile(FileHandle handle) { platform::closeFile(handle); }
 
+bool fileReadable(const Text& name) {
+  const uint16_t handle = platform::openFile(name.c_str(), platform::OpenMode::read);
+  if (handle == platform::badHandle) return false;
+  platform::closeFile(handle);
+  return true;
+}
+
 // A file that exists but may not be written counts as absent.
 bool fileExists(const Text& name) {
   Text cut = name;

@@ -17,3 +17,6 @@ void writeBlock(FileHandle handle, const void* buffer, uint16_t& count);
 int32_t seekFile(FileHandle handle, int32_t position, int origin);
 void closeFile(FileHandle handle);
 bool fileExists(const Text& name);
+// True if the file can be opened for reading: the game's data files, which it
+// never writes, may lie in a folder the player cannot write to.
+bool fileReadable(const Text& name);

@@ -35,6 +35,12 @@ TEST(HostOptionsTest, KnownOptions) {
   EXPECT_EQ(record.record, "my.rec");
   EXPECT_TRUE(record.seeded);
 
+  HostOptions data;
+  ASSERT_TRUE(parse({"--data", "/opt/vellmor"}, data, error)) << error;
+  EXPECT_EQ(data.data, "/opt/vellmor");
+  EXPECT_FALSE(parse({"--data"}, data, error));
+  EXPECT_EQ(error, "--data takes a folder");
+
   HostOptions none;
   EXPECT_TRUE(parse({}, none, error));
 }

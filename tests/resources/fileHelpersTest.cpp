@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "resources/fileHelpers.h"
 #include "support/headlessTest.h"
 
@@ -82,6 +83,42 @@ TEST_F(FileHelpersTest, FileExistsNeedsAWritableFile) {
   makeFile("LOCKED.DAT", "x");
   ::chmod("LOCKED.DAT", 0444);
   EXPECT_FALSE(fileExists("LOCKED.DAT"));
+}
+
+// An installed game: the data in a folder of its own, the saves in another
+// that is made on the first save.
+TEST_F(FileHelpersTest, DataNamesComeFromTheDataFolderAndTheRestGoToTheSaveFolder) {
+  ::mkdir("share", 0755);
+  makeFile("share/vellmor.img", "pictures");
+  makeFile("VELLMOR.IMG", "a stranger's");
+  platform::setDataFolder("share", {"VELLMOR.IMG"});
+  platform::setSaveFolder("home/saves");
+  FileHandle handle = openForRead("VELLMOR.IMG");
+  char buffer[8];
+  uint16_t count = 8;
+  readBlock(handle, buffer, count);
+  closeFile(handle);
+  EXPECT_EQ(std::string(buffer, count), "pictures");
+  EXPECT_TRUE(fileReadable("VELLMOR.IMG"));
+
+  EXPECT_FALSE(fileReadable("VELLMOR.SAV"));
+  handle = openForWrite("VELLMOR.SAV");
+  count = 4;
+  writeBlock(handle, "game", count);
+  closeFile(handle);
+  EXPECT_EQ(contents("home/saves/VELLMOR.SAV"), "game");
+  EXPECT_TRUE(platform::renameFile("VELLMOR.SAV", "OLD.SAV"));
+  EXPECT_EQ(contents("home/saves/OLD.SAV"), "game");
+}
+
+// The archive is only read: a copy nobody may write to is a good archive.
+TEST_F(FileHelpersTest, FileReadableNeedsOnlyReading) {
+  EXPECT_FALSE(fileReadable("MISSING.DAT"));
+  ::mkdir("FOLDER", 0755);
+  EXPECT_FALSE(fileReadable("FOLDER"));
+  makeFile("LOCKED.DAT", "x");
+  ::chmod("LOCKED.DAT", 0444);
+  EXPECT_TRUE(fileReadable("LOCKED.DAT"));
 }
 
 TEST_F(FileHelpersTest, OpenForWriteKeepsTheOldTail) {

@@ -86,6 +86,8 @@ void start() {
   platform::resetKeyboard();
   platform::takeCloseRequest();
   platform::closeAllFiles();
+  platform::setDataFolder("", {});
+  platform::setSaveFolder("");
   platform::resetMouse();
   platform::feedMouse(160, 100, 0);
   platform::resetMemory(platform::defaultMemoryBudget);
