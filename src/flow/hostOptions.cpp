@@ -3,8 +3,34 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--seed N] [--record FILE]\n"
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--data DIR] [--seed N] [--record FILE]\n"
     "               [--headless [--script FILE]] [--replay FILE] [--final-state FILE] [--help] [--version]";
+
+const char* const hostHelp =
+    "Vellmor: find the chalice and bring it home.\n"
+    "\n"
+    "  --fullscreen        start full screen (Alt+Enter switches)\n"
+    "  --scale N           a window of 320*N x 240*N pixels (1-16, default 3)\n"
+    "  --mute              no sound device\n"
+    "  --data DIR          look for the data files in DIR too\n"
+    "  --seed N            start the random numbers from N\n"
+    "  --record FILE       write every input event to FILE, as a recording\n"
+    "  --replay FILE       play a recording back, then say whether it ended as recorded\n"
+    "  --final-state FILE  at the end, write the world to FILE as a saved game\n"
+    "  --headless          no window and no sound, a virtual clock (tests, tools)\n"
+    "  --script FILE       with --headless: key and mouse events by clock tick\n"
+    "  --help, --version   say so and stop\n"
+    "\n"
+    "Files: the data files VELLMOR.IDF, VELLMOR.IMG and VELLMOR.TXT are looked for in\n"
+    "the current folder, then in --data DIR (or $VELLMOR_DATA), then in the installed\n"
+    "data folder (share/vellmor beside the program's bin/), then in data/ beside the\n"
+    "program (a build). The saved game VELLMOR.SAV stays in the current folder when\n"
+    "the game was started from its data and may write there; otherwise it goes to\n"
+    "$XDG_DATA_HOME/vellmor/ (~/.local/share/vellmor/ by default).\n"
+    "\n"
+    "Exit codes: 0 the game ended, 1 it could not start, 2 bad options or a bad\n"
+    "script or recording, 3 a headless script left the game waiting, 4 a replay\n"
+    "did not end as recorded.";
 
 namespace {
 

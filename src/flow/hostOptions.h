@@ -24,3 +24,4 @@ struct HostOptions {
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
 
 extern const char* const hostUsage;
+extern const char* const hostHelp;  // --help: the options, where files live, the exit codes

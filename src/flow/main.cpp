@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::printf("%s\n", hostUsage);
+    std::printf("%s\n\n%s\n", hostUsage, hostHelp);
     return 0;
   }
   if (options.version) {
