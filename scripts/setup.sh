@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vellmor needs (only the missing ones), then
 # configures and builds one of the build trees.
-#   scripts/setup.sh game      - Release build of the game and its data
+#   scripts/setup.sh game      - Release build of the game, its data and the data tools
 #   scripts/setup.sh ci        - Release build with tests and benchmarks, warnings as errors
 #   scripts/setup.sh sanitize  - clang build with the address and undefined-behaviour
 #                                sanitizers: the tests and the fuzz targets, warnings as errors
@@ -10,15 +10,21 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 flavour=${1:?usage: scripts/setup.sh game|ci|sanitize}
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+# The tests and benchmarks' libraries only where they are built.
+if [ "$flavour" != game ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+fi
 # clang with libFuzzer and the sanitizer runtimes, and llvm-symbolizer for
 # readable reports.
 # clang-format checks the sources' layout in the test command; the window
 # tests run the real window on a virtual X server (Xvfb), type and click with
-# xdotool, take screenshots with xwd and look at them with Python.
+# xdotool, take screenshots with xwd and look at them with Python; the
+# install test checks the desktop entry, the AppStream data and the man page
+# with their own tools and builds the Debian package (dpkg-shlibdeps).
 if [ "$flavour" = ci ]; then
-  packages+=(clang-format xvfb xauth xdotool x11-apps python3)
+  packages+=(clang-format xvfb xauth xdotool x11-apps python3
+             desktop-file-utils appstream man-db dpkg-dev)
 fi
 if [ "$flavour" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)
@@ -46,9 +52,10 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 case "$flavour" in
   game)
+    # The game, its data, its icons and the data tools (build/game/tools/).
     cmake -S "$here" -B "$here/build/game" -DCMAKE_BUILD_TYPE=Release \
           -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF
-    cmake --build "$here/build/game" --parallel "$jobs" --target vellmor
+    cmake --build "$here/build/game" --parallel "$jobs"
     ;;
   ci)
     cmake -S "$here" -B "$here/build/ci" -DCMAKE_BUILD_TYPE=Release \

@@ -3,25 +3,32 @@
 // VELLMOR.IMG in load order with its table and slot (lit and dark), each
 // font's glyphs, the credits' font and text, the logo, the palettes and the
 // world map, as PNG files.
+// vellmor-sheet <data dir> <out dir> --icons: the program's icons instead,
+// <out dir>/<N>x<N>/apps/vellmor.png for the hicolor theme.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "sheet/icons.h"
 #include "sheet/sheet.h"
 
 int main(int argc, char** argv) {
+  const bool icons = argc == 4 && std::string(argv[3]) == "--icons";
   int scale = 2;
   if (argc == 5 && std::string(argv[3]) == "--scale") scale = std::atoi(argv[4]);
-  if ((argc != 3 && argc != 5) || scale < 1 || scale > 8) {
-    std::fprintf(stderr, "usage: vellmor-sheet <data dir> <out dir> [--scale 1..8]   (default scale 2)\n");
+  if ((argc != 3 && argc != 5 && !icons) || scale < 1 || scale > 8) {
+    std::fprintf(stderr,
+                 "usage: vellmor-sheet <data dir> <out dir> [--scale 1..8]   (default scale 2)\n"
+                 "       vellmor-sheet <data dir> <out dir> --icons\n");
     return 2;
   }
   std::error_code made;
   std::filesystem::create_directories(argv[2], made);
   std::string error;
   std::vector<std::string> written;
-  if (!writeSheets(argv[1], std::filesystem::absolute(argv[2]).string(), scale, written, error)) {
+  const std::string out = std::filesystem::absolute(argv[2]).string();
+  if (icons ? !writeIcons(argv[1], out, written, error) : !writeSheets(argv[1], out, scale, written, error)) {
     std::fprintf(stderr, "vellmor-sheet: %s\n", error.c_str());
     return 1;
   }

@@ -259,7 +259,9 @@ bool writeMap(Output& out) {
   return out.save("map.png", picture.data(), mapColumns * 2, mapRows * 2, defaultPalette.rgb);
 }
 
-bool loadData(const std::string& dataDir, std::string& error) {
+}  // namespace
+
+bool loadSheetData(const std::string& dataDir, std::string& error) {
   std::error_code failed;
   std::filesystem::current_path(dataDir, failed);
   if (failed) {
@@ -293,11 +295,9 @@ bool loadData(const std::string& dataDir, std::string& error) {
   return true;
 }
 
-}  // namespace
-
 bool writeSheets(const std::string& dataDir, const std::string& outDir, int scale, std::vector<std::string>& written,
                  std::string& error) {
-  if (!loadData(dataDir, error)) return false;
+  if (!loadSheetData(dataDir, error)) return false;
   Output out{outDir, scale, written, error};
   Bytes credits(creditsFileBytes, 0);
   readMember(gameArchive, "CREDITS.SCR", credits.data(), uint16_t(credits.size()));
