@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--data DIR] [--seed N] [--record FILE]\n"
-    "               [--headless [--script FILE]] [--replay FILE] [--final-state FILE] [--help] [--version]";
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--data DIR] [--screenshot-scale N] [--seed N]\n"
+    "               [--record FILE] [--headless [--script FILE]] [--replay FILE] [--final-state FILE]\n"
+    "               [--help] [--version]";
 
 const char* const hostHelp =
     "Vellmor: find the chalice and bring it home.\n"
@@ -13,6 +14,7 @@ const char* const hostHelp =
     "  --scale N           a window of 320*N x 240*N pixels (1-16, default 3)\n"
     "  --mute              no sound device\n"
     "  --data DIR          look for the data files in DIR too\n"
+    "  --screenshot-scale N  F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)\n"
     "  --seed N            start the random numbers from N\n"
     "  --record FILE       write every input event to FILE, as a recording\n"
     "  --replay FILE       play a recording back, then say whether it ended as recorded\n"
@@ -26,7 +28,8 @@ const char* const hostHelp =
     "data folder (share/vellmor beside the program's bin/), then in data/ beside the\n"
     "program (a build). The saved game VELLMOR.SAV stays in the current folder when\n"
     "the game was started from its data and may write there; otherwise it goes to\n"
-    "$XDG_DATA_HOME/vellmor/ (~/.local/share/vellmor/ by default).\n"
+    "$XDG_DATA_HOME/vellmor/ (~/.local/share/vellmor/ by default). F12 writes a\n"
+    "screenshot into screenshots/ beside the saved game.\n"
     "\n"
     "Exit codes: 0 the game ended, 1 it could not start, 2 bad options or a bad\n"
     "script or recording, 3 a headless script left the game waiting, 4 a replay\n"
@@ -59,6 +62,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--help" || arg == "-h") options.help = true;
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
+    else if (arg == "--screenshot-scale" && hasValue && readScale(argv[i + 1], options.screenshotScale) &&
+             options.screenshotScale <= 8)
+      ++i;
     else if (arg == "--script" && hasValue) options.script = argv[++i];
     else if (arg == "--record" && hasValue) options.record = argv[++i];
     else if (arg == "--replay" && hasValue) options.replay = argv[++i];
@@ -68,7 +74,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.seeded = true;
       ++i;
     } else {
-      error = arg == "--scale" ? "--scale takes a whole number from 1 to 16"
+      error = arg == "--scale"              ? "--scale takes a whole number from 1 to 16"
+              : arg == "--screenshot-scale" ? "--screenshot-scale takes a whole number from 1 to 8"
               : arg == "--script" || arg == "--record" || arg == "--replay" || arg == "--final-state"
                   ? arg + " takes a file name"
               : arg == "--data" ? "--data takes a folder"

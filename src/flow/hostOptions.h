@@ -9,12 +9,13 @@ struct HostOptions {
   bool fullscreen = false;
   bool mute = false;
   int scale = 3;
-  std::string script;      // headless: the events to play
-  std::string record;      // every input event written here, as a script
-  std::string replay;      // a recording to play back exactly
-  std::string finalState;  // how the run ended, as a saved game
-  std::string data;        // a folder to look for the data files in
-  bool seeded = false;     // a replay: the random numbers start from `seed`
+  int screenshotScale = 1;  // F12's pictures: 1 is 320 x 200
+  std::string script;       // headless: the events to play
+  std::string record;       // every input event written here, as a script
+  std::string replay;       // a recording to play back exactly
+  std::string finalState;   // how the run ended, as a saved game
+  std::string data;         // a folder to look for the data files in
+  bool seeded = false;      // a replay: the random numbers start from `seed`
   uint32_t seed = 0;
   bool help = false;
   bool version = false;

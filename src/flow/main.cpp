@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "platform/recording.h"
+#include "platform/screenshot.h"
 #include "platform/scriptedInput.h"
 #include "platform/sdl/sdlBackend.h"
 #include "resources/fatalError.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   uint32_t seed = options.seeded ? options.seed : platform::timeOfDayHundredths();
   if (!startBackend(options, seed)) return 2;
   chooseFolders(options);
+  platform::setScreenshotScale(options.screenshotScale);
   if (!options.record.empty() && !platform::startRecording(options.record, versionNumber, seed, error)) {
     std::fprintf(stderr, "vellmor: %s\n", error.c_str());
     return 2;

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/recording.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 
@@ -118,12 +119,22 @@ void deliverByte(uint8_t byte) {
   translatePress(byte, grey);
 }
 
+void screenshot() {
+  std::string path;
+  const bool written = takeScreenshot(path);
+  consoleWriteLine(((written ? "screenshot: " : "no screenshot: ") + path).c_str());
+}
+
 }  // namespace
 
 KeyboardHandler keyboardHandler() { return installed; }
 void setKeyboardHandler(KeyboardHandler handler) { installed = handler; }
 
 void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar) {
+  if (scanCode == scanF12 && !greyKey) {  // the player's key, never the game's
+    if (!released) screenshot();
+    return;
+  }
   if (isRecording()) recordKey(scanCode, greyKey, released);
   lastLayoutChar = layoutChar;
   if (greyKey) deliverByte(greyPrefix);

@@ -14,15 +14,16 @@ std::string goldenPath(const std::string& name, const char* suffix) {
   return std::string(VELLMOR_GOLDEN_DIR) + "/" + name + suffix + ".png";
 }
 
-std::vector<uint8_t> asRgb(const std::vector<uint8_t>& pixels, const uint8_t* palette) {
+}  // namespace
+
+std::vector<uint8_t> indexedToRgb(const std::vector<uint8_t>& pixels, const uint8_t* palette) {
   std::vector<uint8_t> rgb(pixels.size() * 3);
   for (size_t i = 0; i < pixels.size(); ++i)
     for (int c = 0; c < 3; ++c) rgb[3 * i + size_t(c)] = platform::eightBitComponent(palette[3 * pixels[i] + c]);
   return rgb;
 }
 
-// The PNG file as 8-bit RGB, or false with the reason.
-bool readRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height, std::string& why) {
+bool readPngRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height, std::string& why) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -42,8 +43,6 @@ bool readRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int
   return true;
 }
 
-}  // namespace
-
 ::testing::AssertionResult matchesGolden(const std::string& name, const std::vector<uint8_t>& pixels, int width,
                                          int height, const uint8_t* palette) {
   const std::string expectedPath = goldenPath(name, ""), actualPath = goldenPath(name, "-actual");
@@ -57,8 +56,8 @@ bool readRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int
   std::vector<uint8_t> expected;
   int expectedWidth = 0, expectedHeight = 0;
   std::string why;
-  const bool read = readRgb(expectedPath, expected, expectedWidth, expectedHeight, why);
-  const std::vector<uint8_t> actual = asRgb(pixels, palette);
+  const bool read = readPngRgb(expectedPath, expected, expectedWidth, expectedHeight, why);
+  const std::vector<uint8_t> actual = indexedToRgb(pixels, palette);
   if (read && expectedWidth == width && expectedHeight == height && expected == actual) {
     std::filesystem::remove(actualPath);
     return ::testing::AssertionSuccess();

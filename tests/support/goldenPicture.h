@@ -14,6 +14,11 @@
 ::testing::AssertionResult matchesGolden(const std::string& name, const std::vector<uint8_t>& pixels, int width,
                                          int height, const uint8_t* palette);
 
+// A PNG file as 8-bit RGB, or false with the reason.
+bool readPngRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height, std::string& why);
+// Palette indices as the 8-bit RGB they show (6-bit palette components).
+std::vector<uint8_t> indexedToRgb(const std::vector<uint8_t>& pixels, const uint8_t* palette);
+
 // Pictures side by side: equal-sized crops laid out in rows, a line of
 // colour 0 between them.
 class PictureSheet {

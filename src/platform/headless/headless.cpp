@@ -14,6 +14,7 @@
 #include "platform/memory.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
+#include "platform/screenshot.h"
 #include "platform/scriptedInput.h"
 #include "platform/speaker.h"
 
@@ -88,6 +89,7 @@ void start() {
   platform::closeAllFiles();
   platform::setDataFolder("", {});
   platform::setSaveFolder("");
+  platform::setScreenshotScale(1);
   platform::resetMouse();
   platform::feedMouse(160, 100, 0);
   platform::resetMemory(platform::defaultMemoryBudget);
