@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--data DIR] [--screenshot-scale N] [--seed N]\n"
-    "               [--record FILE] [--headless [--script FILE]] [--replay FILE] [--final-state FILE]\n"
-    "               [--help] [--version]";
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--volume N] [--speaker cone|raw] [--data DIR]\n"
+    "               [--screenshot-scale N] [--seed N] [--record FILE] [--headless [--script FILE]]\n"
+    "               [--replay FILE] [--final-state FILE] [--help] [--version]";
 
 const char* const hostHelp =
     "Vellmor: find the chalice and bring it home.\n"
@@ -13,6 +13,8 @@ const char* const hostHelp =
     "  --fullscreen        start full screen (Alt+Enter switches)\n"
     "  --scale N           a window of 320*N x 240*N pixels (1-16, default 3)\n"
     "  --mute              no sound device\n"
+    "  --volume N          the speaker's loudness, 0-100 (default 50)\n"
+    "  --speaker raw       the bare square wave (default cone: softened as a speaker's cone did)\n"
     "  --data DIR          look for the data files in DIR too\n"
     "  --screenshot-scale N  F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)\n"
     "  --seed N            start the random numbers from N\n"
@@ -43,6 +45,17 @@ bool readScale(const std::string& text, int& scale) {
   return scale >= 1 && scale <= 16;
 }
 
+bool readVolume(const std::string& text, int& volume) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  volume = std::atoi(text.c_str());
+  return volume <= 100;
+}
+
+bool readSpeaker(const std::string& text, bool& raw) {
+  raw = text == "raw";
+  return text == "raw" || text == "cone";
+}
+
 bool readSeed(const std::string& text, uint32_t& seed) {
   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
@@ -62,6 +75,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     else if (arg == "--help" || arg == "-h") options.help = true;
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
+    else if (arg == "--volume" && hasValue && readVolume(argv[i + 1], options.volume)) ++i;
+    else if (arg == "--speaker" && hasValue && readSpeaker(argv[i + 1], options.rawSpeaker)) ++i;
     else if (arg == "--screenshot-scale" && hasValue && readScale(argv[i + 1], options.screenshotScale) &&
              options.screenshotScale <= 8)
       ++i;
@@ -76,6 +91,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     } else {
       error = arg == "--scale"              ? "--scale takes a whole number from 1 to 16"
               : arg == "--screenshot-scale" ? "--screenshot-scale takes a whole number from 1 to 8"
+              : arg == "--volume"           ? "--volume takes a whole number from 0 to 100"
+              : arg == "--speaker"          ? "--speaker takes cone or raw"
               : arg == "--script" || arg == "--record" || arg == "--replay" || arg == "--final-state"
                   ? arg + " takes a file name"
               : arg == "--data" ? "--data takes a folder"

@@ -8,6 +8,8 @@ struct HostOptions {
   bool headless = false;
   bool fullscreen = false;
   bool mute = false;
+  int volume = 50;          // 0..100
+  bool rawSpeaker = false;  // the bare square wave, without the cone's softening
   int scale = 3;
   int screenshotScale = 1;  // F12's pictures: 1 is 320 x 200
   std::string script;       // headless: the events to play

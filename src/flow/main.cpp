@@ -55,8 +55,13 @@ int endRun(int code) {
 bool startBackend(const HostOptions& options, uint32_t& seed) {
   if (options.headless) headless::start();
   else
-    sdl::start(sdl::Options{options.fullscreen, options.scale, options.mute, !options.replay.empty(),
-                            !options.record.empty()});
+    sdl::start(sdl::Options{.fullscreen = options.fullscreen,
+                            .scale = options.scale,
+                            .mute = options.mute,
+                            .volume = options.volume,
+                            .cone = !options.rawSpeaker,
+                            .replay = !options.replay.empty(),
+                            .recording = !options.record.empty()});
   std::string error;
   if (!options.script.empty() && !headless::loadScriptFile(options.script.c_str(), error)) {
     std::fprintf(stderr, "vellmor: %s: %s\n", options.script.c_str(), error.c_str());

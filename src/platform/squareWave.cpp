@@ -1,5 +1,7 @@
 #include "platform/squareWave.h"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -20,8 +22,27 @@ float edgeCorrection(float t, float dt) {
 
 }  // namespace
 
-SquareWave::SquareWave(int sampleRate, float volume)
-    : sampleRate_(sampleRate), volume_(volume), gainStep_(1.0f / (0.002f * float(sampleRate))) {}
+SquareWave::SquareWave(int sampleRate, float volume, bool cone)
+    : sampleRate_(sampleRate), volume_(volume), gainStep_(1.0f / (0.002f * float(sampleRate))), cone_(cone) {
+  // The low-pass of the audio cookbook (R. Bristow-Johnson), Q = 1/sqrt(2).
+  const double w = 2.0 * 3.14159265358979 * coneCutoffHertz / sampleRate;
+  const double alpha = std::sin(w) / (2.0 * std::sqrt(0.5)), cosw = std::cos(w), a0 = 1.0 + alpha;
+  b0_ = float((1.0 - cosw) / 2.0 / a0);
+  b1_ = float((1.0 - cosw) / a0);
+  b2_ = b0_;
+  a1_ = float(-2.0 * cosw / a0);
+  a2_ = float((1.0 - alpha) / a0);
+}
+
+float SquareWave::throughCone(float x) {
+  if (!cone_) return x;
+  const float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+  x2_ = x1_;
+  x1_ = x;
+  y2_ = y1_;
+  y1_ = y;
+  return y;
+}
 
 void SquareWave::render(float* out, int count) {
   const uint16_t hertz = target_.load(std::memory_order_relaxed);
@@ -41,7 +62,7 @@ void SquareWave::render(float* out, int count) {
     float shifted = phase_ + 0.5f;
     if (shifted >= 1.0f) shifted -= 1.0f;
     value -= edgeCorrection(shifted, increment_);
-    out[i] = value * gain_ * volume_;
+    out[i] = throughCone(value) * gain_ * volume_;
     phase_ += increment_;
     if (phase_ >= 1.0f) phase_ -= 1.0f;
   }

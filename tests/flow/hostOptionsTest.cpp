@@ -38,8 +38,14 @@ TEST(HostOptionsTest, KnownOptions) {
   HostOptions data;
   ASSERT_TRUE(parse({"--data", "/opt/vellmor"}, data, error)) << error;
   EXPECT_EQ(data.data, "/opt/vellmor");
-  EXPECT_FALSE(parse({"--data"}, data, error));
-  EXPECT_EQ(error, "--data takes a folder");
+
+  HostOptions sound;
+  EXPECT_EQ(sound.volume, 50);
+  EXPECT_FALSE(sound.rawSpeaker);
+  ASSERT_TRUE(parse({"--volume", "100", "--speaker", "raw", "--screenshot-scale", "4"}, sound, error)) << error;
+  EXPECT_EQ(sound.volume, 100);
+  EXPECT_TRUE(sound.rawSpeaker);
+  EXPECT_EQ(sound.screenshotScale, 4);
 
   HostOptions none;
   EXPECT_TRUE(parse({}, none, error));
@@ -56,6 +62,11 @@ TEST(HostOptionsTest, MistakesAreRefused) {
       {{"--scale", "3x"}, "--scale takes a whole number from 1 to 16"},
       {{"--script", "a.keys"}, "--script needs --headless"},
       {{"--record"}, "--record takes a file name"},
+      {{"--data"}, "--data takes a folder"},
+      {{"--volume", "101"}, "--volume takes a whole number from 0 to 100"},
+      {{"--volume", "-1"}, "--volume takes a whole number from 0 to 100"},
+      {{"--speaker", "loud"}, "--speaker takes cone or raw"},
+      {{"--screenshot-scale", "9"}, "--screenshot-scale takes a whole number from 1 to 8"},
       {{"--headless", "--replay", "a.rec", "--seed", "3"},
        "--replay takes its events and seed from the recording: no --script, --seed or --record with it"},
       {{"--headless", "--replay", "a.rec", "--record", "b.rec"},

@@ -106,4 +106,40 @@ TEST(SquareWaveTest, SoundsAtItsPitchAndFadesWithoutAClick) {
   EXPECT_EQ(tail[479], 0.0f) << "silent within 10 ms";
 }
 
+// One second of a tone: how often it crosses zero, and how hard its edges
+// are (the energy of the steps from sample to sample).
+struct Tone {
+  int crossings = 0;
+  double edges = 0;
+  float peak = 0;
+};
+Tone renderTone(uint16_t hertz, float volume, bool cone) {
+  platform::SquareWave wave(48000, volume, cone);
+  wave.setFrequency(hertz);
+  std::vector<float> out(48000);
+  wave.render(out.data(), 48000);
+  Tone t;
+  for (size_t i = 1000; i < out.size(); ++i) {  // past the fade-in
+    t.crossings += (out[i - 1] < 0) != (out[i] < 0);
+    t.edges += double(out[i] - out[i - 1]) * double(out[i] - out[i - 1]);
+    t.peak = std::max(t.peak, std::abs(out[i]));
+  }
+  return t;
+}
+
+TEST(SquareWaveTest, TheConeSoftensTheEdgesAndKeepsThePitch) {
+  for (uint16_t hertz : {40, 440, 1000, 3200}) {
+    const Tone raw = renderTone(hertz, 0.2f, false), cone = renderTone(hertz, 0.2f, true);
+    EXPECT_NEAR(cone.crossings, raw.crossings, 2) << hertz << " Hz";
+    EXPECT_NEAR(raw.crossings, 2.0 * hertz * 47000 / 48000, 3) << hertz << " Hz";
+    EXPECT_LT(cone.edges, raw.edges * 0.7) << hertz << " Hz";
+    EXPECT_GT(cone.peak, raw.peak * 0.6f) << hertz << " Hz: as loud, near enough";
+  }
+}
+
+TEST(SquareWaveTest, VolumeScalesTheLevel) {
+  EXPECT_NEAR(renderTone(440, 0.36f, true).peak, 2 * renderTone(440, 0.18f, true).peak, 0.01f);
+  EXPECT_EQ(renderTone(440, 0.0f, true).peak, 0.0f);
+}
+
 }  // namespace

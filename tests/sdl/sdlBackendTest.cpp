@@ -35,7 +35,7 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    sdl::start(sdl::Options{false, 2, false});
+    sdl::start(sdl::Options{.scale = 2});
     platform::resetKeyboard();
     ASSERT_TRUE(platform::openDisplay());
   }
@@ -176,7 +176,7 @@ uint32_t nextTick() {
 // a replay hands it over at the same point, input waits for the first poll
 // of the next tick.
 TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
-  sdl::start(sdl::Options{false, 2, false, false, true});
+  sdl::start(sdl::Options{.scale = 2, .recording = true});
   platform::resetKeyboard();
   const std::string path = ::testing::TempDir() + "vellmor-sdl.rec";
   std::string error;
@@ -201,7 +201,7 @@ TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
 // A replay drives the game by its events on its own clock; the player's keys
 // are left alone.
 TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
-  sdl::start(sdl::Options{false, 2, false, true, false});
+  sdl::start(sdl::Options{.scale = 2, .replay = true});
   platform::resetKeyboard();
   platform::clearScriptedEvents();
   platform::ScriptedEvent scripted;
@@ -220,7 +220,7 @@ TEST_F(SdlBackendTest, RestartingReplacesTheSoundSafely) {
   for (int i = 0; i < 3; ++i) {
     platform::speakerOn(440);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    sdl::start(sdl::Options{false, 2, false});
+    sdl::start(sdl::Options{.scale = 2});
     ASSERT_TRUE(platform::openDisplay());
   }
   platform::speakerOff();

@@ -1,6 +1,8 @@
 #include "platform/sdl/sdlBackend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -357,11 +359,40 @@ void fillAudio(void* userdata, Uint8* stream, int bytes) {
   static_cast<platform::SquareWave*>(userdata)->render(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)));
 }
 
+// ALSA's library writes its own complaints about a missing sound card
+// straight to the error output, line after line, while SDL tries its
+// drivers; the game's one line says it all, so they are held back.
+class QuietErrors {
+ public:
+  QuietErrors() : saved_(::dup(2)) {
+    std::fflush(stderr);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+      ::dup2(nowhere, 2);
+      ::close(nowhere);
+    }
+  }
+  ~QuietErrors() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// The peak level of the wave at --volume 100.
+constexpr float loudest = 0.36f;
+
 void openSound() {
   sound.close();
   if (options.mute) return;
+  auto quiet = std::make_unique<QuietErrors>();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent\n", SDL_GetError());
+    quiet.reset();
+    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent (--mute: no sound, no line)\n", SDL_GetError());
     return;
   }
   SDL_AudioSpec wanted{};
@@ -371,11 +402,12 @@ void openSound() {
   wanted.samples = 512;
   wanted.callback = fillAudio;
   SDL_AudioSpec got{};
-  auto wave = std::make_unique<platform::SquareWave>(48000, 0.18f);
+  auto wave = std::make_unique<platform::SquareWave>(48000, loudest * float(options.volume) / 100.0f, options.cone);
   wanted.userdata = wave.get();
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  quiet.reset();
   if (sound.device == 0) {
-    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent\n", SDL_GetError());
+    std::fprintf(stderr, "vellmor: no sound device (%s); playing silent (--mute: no sound, no line)\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

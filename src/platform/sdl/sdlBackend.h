@@ -10,6 +10,8 @@ struct Options {
   bool fullscreen = false;
   int scale = 3;  // the window starts 320 * scale by 240 * scale
   bool mute = false;
+  int volume = 50;   // 0..100; 50 is the level the game was made at
+  bool cone = true;  // the speaker's cone softens the square wave
   // Playing a recording: its scripted events drive the game, the player's
   // keys and mouse are left alone (closing the window still asks).
   bool replay = false;
