@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--volume N] [--speaker cone|raw] [--data DIR]\n"
-    "               [--screenshot-scale N] [--seed N] [--record FILE] [--headless [--script FILE]]\n"
-    "               [--replay FILE] [--final-state FILE] [--help] [--version]";
+    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--volume N] [--speaker cone|raw] [--no-gamepad]\n"
+    "               [--data DIR] [--screenshot-scale N] [--seed N] [--record FILE]\n"
+    "               [--headless [--script FILE]] [--replay FILE] [--final-state FILE] [--help] [--version]";
 
 const char* const hostHelp =
     "Vellmor: find the chalice and bring it home.\n"
@@ -15,6 +15,8 @@ const char* const hostHelp =
     "  --mute              no sound device\n"
     "  --volume N          the speaker's loudness, 0-100 (default 50)\n"
     "  --speaker raw       the bare square wave (default cone: softened as a speaker's cone did)\n"
+    "  --no-gamepad        leave game controllers alone (by default the d-pad and left stick\n"
+    "                      steer, A drops, B and Back quit, Start pauses; A and B answer dialogs)\n"
     "  --data DIR          look for the data files in DIR too\n"
     "  --screenshot-scale N  F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)\n"
     "  --seed N            start the random numbers from N\n"
@@ -72,6 +74,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     if (arg == "--headless") options.headless = true;
     else if (arg == "--fullscreen") options.fullscreen = true;
     else if (arg == "--mute") options.mute = true;
+    else if (arg == "--no-gamepad") options.gamepad = false;
     else if (arg == "--help" || arg == "-h") options.help = true;
     else if (arg == "--version") options.version = true;
     else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;

@@ -10,6 +10,7 @@ struct HostOptions {
   bool mute = false;
   int volume = 50;          // 0..100
   bool rawSpeaker = false;  // the bare square wave, without the cone's softening
+  bool gamepad = true;      // --no-gamepad: controllers are left alone
   int scale = 3;
   int screenshotScale = 1;  // F12's pictures: 1 is 320 x 200
   std::string script;       // headless: the events to play

@@ -60,6 +60,7 @@ bool startBackend(const HostOptions& options, uint32_t& seed) {
                             .mute = options.mute,
                             .volume = options.volume,
                             .cone = !options.rawSpeaker,
+                            .gamepad = options.gamepad,
                             .replay = !options.replay.empty(),
                             .recording = !options.record.empty()});
   std::string error;

@@ -42,7 +42,10 @@ TEST(HostOptionsTest, KnownOptions) {
   HostOptions sound;
   EXPECT_EQ(sound.volume, 50);
   EXPECT_FALSE(sound.rawSpeaker);
-  ASSERT_TRUE(parse({"--volume", "100", "--speaker", "raw", "--screenshot-scale", "4"}, sound, error)) << error;
+  EXPECT_TRUE(sound.gamepad);
+  ASSERT_TRUE(parse({"--volume", "100", "--speaker", "raw", "--screenshot-scale", "4", "--no-gamepad"}, sound, error))
+      << error;
+  EXPECT_FALSE(sound.gamepad);
   EXPECT_EQ(sound.volume, 100);
   EXPECT_TRUE(sound.rawSpeaker);
   EXPECT_EQ(sound.screenshotScale, 4);

@@ -35,6 +35,9 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The offscreen window never has the focus, and SDL keeps a controller's
+    // events from a window without it unless told otherwise.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     sdl::start(sdl::Options{.scale = 2});
     platform::resetKeyboard();
     ASSERT_TRUE(platform::openDisplay());
@@ -216,6 +219,33 @@ TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
 
 // Starting the backend again while the sound plays swaps the sound device
 // safely (the audio thread never sees a freed wave).
+// A controller plugged in while the game runs steers and presses keys, and
+// lets go of them when it is unplugged.
+TEST_F(SdlBackendTest, AControllerIsTheKeyboardTheGameKnows) {
+  ASSERT_TRUE(sdl::plugVirtualController());
+  received.clear();
+  platform::setKeyboardHandler(record);
+  auto poll = [] {
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      platform::tickCount();
+    }
+  };
+  poll();                          // the controller arrives and is opened
+  sdl::setVirtualButton(0, true);  // A
+  poll();
+  sdl::setVirtualButton(0, false);
+  poll();
+  sdl::setVirtualStick(30000, 0);
+  poll();
+  EXPECT_EQ(received, (std::vector<uint8_t>{57, 57 + 128, 224, 77}));
+  received.clear();
+  sdl::unplugVirtualController();
+  poll();
+  EXPECT_EQ(received, (std::vector<uint8_t>{224, 77 + 128})) << "let go when unplugged";
+  platform::setKeyboardHandler(nullptr);
+}
+
 TEST_F(SdlBackendTest, RestartingReplacesTheSoundSafely) {
   for (int i = 0; i < 3; ++i) {
     platform::speakerOn(440);

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/gamepad.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -85,6 +86,7 @@ void start() {
   platform::useBackend(backend);
   platform::resetClock();
   platform::resetKeyboard();
+  platform::resetPad();
   platform::takeCloseRequest();
   platform::closeAllFiles();
   platform::setDataFolder("", {});

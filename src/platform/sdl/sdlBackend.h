@@ -10,8 +10,9 @@ struct Options {
   bool fullscreen = false;
   int scale = 3;  // the window starts 320 * scale by 240 * scale
   bool mute = false;
-  int volume = 50;   // 0..100; 50 is the level the game was made at
-  bool cone = true;  // the speaker's cone softens the square wave
+  int volume = 50;      // 0..100; 50 is the level the game was made at
+  bool cone = true;     // the speaker's cone softens the square wave
+  bool gamepad = true;  // controllers steer and press keys
   // Playing a recording: its scripted events drive the game, the player's
   // keys and mouse are left alone (closing the window still asks).
   bool replay = false;
@@ -32,5 +33,12 @@ void pushQuit();
 // The PC scan code for a key by its USB usage number (0: no PC key).
 bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height);
+// A virtual game controller, as SDL offers for tests: plugged in, its buttons
+// (SDL's numbers: A 0, B 1, Back 4, Start 6, d-pad 11-14) and left stick,
+// unplugged again.
+bool plugVirtualController();
+void setVirtualButton(int button, bool pressed);
+void setVirtualStick(int x, int y);
+void unplugVirtualController();
 
 }  // namespace sdl
