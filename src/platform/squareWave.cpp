@@ -22,6 +22,17 @@ float edgeCorrection(float t, float dt) {
 
 }  // namespace
 
+float bandLimitedSquare(float phase, float increment) {
+  float value = phase < 0.5f ? 1.0f : -1.0f;
+  value += edgeCorrection(phase, increment);
+  // The falling edge at 0.5 is the rising one's, half a period on. A phase a
+  // hair under 0.5 would round to 1.0 when moved, and be taken for one just
+  // past the wrap: the correction's sign would flip and the sample double.
+  float shifted = phase < 0.5f ? phase + 0.5f : phase - 0.5f;
+  if (shifted >= 1.0f) shifted = std::nextafter(1.0f, 0.0f);
+  return value - edgeCorrection(shifted, increment);
+}
+
 SquareWave::SquareWave(int sampleRate, float volume, bool cone)
     : sampleRate_(sampleRate), volume_(volume), gainStep_(1.0f / (0.002f * float(sampleRate))), cone_(cone) {
   // The low-pass of the audio cookbook (R. Bristow-Johnson), Q = 1/sqrt(2).
@@ -57,12 +68,7 @@ void SquareWave::render(float* out, int count) {
       out[i] = 0.0f;
       continue;
     }
-    float value = phase_ < 0.5f ? 1.0f : -1.0f;
-    value += edgeCorrection(phase_, increment_);
-    float shifted = phase_ + 0.5f;
-    if (shifted >= 1.0f) shifted -= 1.0f;
-    value -= edgeCorrection(shifted, increment_);
-    out[i] = throughCone(value) * gain_ * volume_;
+    out[i] = throughCone(bandLimitedSquare(phase_, increment_)) * gain_ * volume_;
     phase_ += increment_;
     if (phase_ >= 1.0f) phase_ -= 1.0f;
   }

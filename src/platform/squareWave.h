@@ -34,6 +34,10 @@ class SquareWave {
   float throughCone(float x);
 };
 
+// One sample of the square wave at `phase` (0..1), its edges smoothed over
+// `increment` (the phase a sample moves): within -1..1 at any phase.
+float bandLimitedSquare(float phase, float increment);
+
 // Where the cone starts to roll the highs off.
 constexpr float coneCutoffHertz = 5000.0f;
 

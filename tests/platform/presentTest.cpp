@@ -106,6 +106,25 @@ TEST(SquareWaveTest, SoundsAtItsPitchAndFadesWithoutAClick) {
   EXPECT_EQ(tail[479], 0.0f) << "silent within 10 ms";
 }
 
+// Every phase within a thousand steps of a float either side of the edges
+// (0, 0.5 and 1) gives a sample within the wave's level, at any pitch.
+TEST(SquareWaveTest, NoSampleLeavesTheWavesLevelAtAnEdge) {
+  for (float increment : {40.0f / 48000, 440.0f / 48000, 3200.0f / 48000}) {
+    for (float edge : {0.0f, 0.5f, 1.0f}) {
+      float below = edge, above = edge;
+      for (int step = 0; step < 1000; ++step) {
+        for (float phase : {below, above}) {
+          if (phase < 0.0f || phase >= 1.0f) continue;
+          ASSERT_LE(std::abs(platform::bandLimitedSquare(phase, increment)), 1.0f)
+              << "phase " << phase << ", increment " << increment;
+        }
+        below = std::nextafter(below, -1.0f);
+        above = std::nextafter(above, 2.0f);
+      }
+    }
+  }
+}
+
 // One second of a tone: how often it crosses zero, and how hard its edges
 // are (the energy of the steps from sample to sample).
 struct Tone {
