@@ -5,9 +5,22 @@
 # user from a folder without data: it must find its data, read-only, and
 # save into the player's XDG folder. The build in ${BUILD}, a scratch folder
 # ${WORK}, the run's keys in ${KEYS}.
+include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
+
+# An ordinary user: root runs the game as nobody.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(asPlayer "")
+if(uid EQUAL 0)
+  set(asPlayer setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # The build may lie in a folder only its owner may enter (a fresh clone in
+  # a private temporary folder): the installs go where everyone may look.
+  string(MD5 key "${WORK}")
+  set(WORK /tmp/vellmor-install-${key})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
+file(CHMOD ${WORK} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                        WORLD_READ WORLD_EXECUTE)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -16,13 +29,6 @@ function(run)
   endif()
   set(out "${out}${err}" PARENT_SCOPE)
 endfunction()
-
-# An ordinary user: root runs the game as nobody.
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(asPlayer "")
-if(uid EQUAL 0)
-  set(asPlayer setpriv --reuid=nobody --regid=nogroup --clear-groups)
-endif()
 
 # Runs <prefix>/bin/vellmor headless from an empty folder with a fresh home.
 function(playInstalled prefix name)
@@ -106,3 +112,4 @@ else()
   run(dpkg-deb --extract ${packages} ${root})
 endif()
 playInstalled(${root}/usr deb)
+file(REMOVE_RECURSE ${WORK})
