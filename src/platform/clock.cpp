@@ -10,6 +10,7 @@ namespace {
 uint32_t ticksDelivered = 0;
 TickHandler currentTickHandler = systemTickHandler;
 bool pumping = false;
+bool inTick = false;
 }  // namespace
 
 void systemTickHandler() {}
@@ -29,7 +30,9 @@ void pump() {
   const uint64_t due = backend().now() / timerCyclesPerTick;
   while (ticksDelivered < due) {
     ++ticksDelivered;
+    inTick = true;
     currentTickHandler();
+    inTick = false;
   }
   backend().pollEvents();
   pumping = false;
@@ -39,6 +42,8 @@ uint32_t tickCount() {
   pump();
   return ticksDelivered;
 }
+
+uint64_t gameMoment() { return inTick ? uint64_t(ticksDelivered) * timerCyclesPerTick : backend().now(); }
 
 void idle() {
   const uint64_t nextTick = (uint64_t(ticksDelivered) + 1) * timerCyclesPerTick;

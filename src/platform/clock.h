@@ -27,6 +27,11 @@ TickHandler tickHandler();
 void setTickHandler(TickHandler handler);
 void systemTickHandler();
 
+// The interval timer's time the game is at, in cycles: while a tick is being
+// handled, that tick's own time (however late it is delivered); otherwise
+// the time now. Stamps the speaker's changes.
+uint64_t gameMoment();
+
 // Seconds since midnight, local time, in hundredths: seeds the game's random
 // numbers once at start-up.
 uint32_t timeOfDayHundredths();

@@ -21,7 +21,8 @@ struct Backend {
   void (*sleepUntil)(uint64_t cycles, bool wakeOnInput);
   // The length of one display refresh, in timer cycles.
   uint64_t (*refreshCycles)();
-  void (*speakerChanged)(uint16_t hertz);
+  // `cycles`: the interval timer's time of the change (gameMoment).
+  void (*speakerChanged)(uint16_t hertz, uint64_t cycles);
   // Before the process ends: release the window and the sound device.
   void (*shutdown)();
 };

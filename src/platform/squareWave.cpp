@@ -56,12 +56,21 @@ float SquareWave::throughCone(float x) {
 }
 
 void SquareWave::render(float* out, int count) {
-  const uint16_t hertz = target_.load(std::memory_order_relaxed);
-  // A new pitch takes over at once; going silent keeps the last pitch while
-  // the sound fades.
-  if (hertz != 0) increment_ = float(hertz) / float(sampleRate_);
-  const float wanted = hertz != 0 ? 1.0f : 0.0f;
+  uint16_t hertz[512];
+  const uint16_t target = target_.load(std::memory_order_relaxed);
+  for (int done = 0; done < count; done += 512) {
+    const int n = count - done < 512 ? count - done : 512;
+    for (int i = 0; i < n; ++i) hertz[i] = target;
+    render(out + done, n, hertz);
+  }
+}
+
+// A new pitch takes over at once; going silent keeps the last pitch while
+// the sound fades.
+void SquareWave::render(float* out, int count, const uint16_t* hertz) {
   for (int i = 0; i < count; ++i) {
+    if (hertz[i] != 0) increment_ = float(hertz[i]) / float(sampleRate_);
+    const float wanted = hertz[i] != 0 ? 1.0f : 0.0f;
     if (gain_ < wanted) gain_ = gain_ + gainStep_ > wanted ? wanted : gain_ + gainStep_;
     if (gain_ > wanted) gain_ = gain_ - gainStep_ < wanted ? wanted : gain_ - gainStep_;
     if (gain_ == 0.0f || increment_ == 0.0f) {

@@ -17,6 +17,8 @@ class SquareWave {
   void setFrequency(uint16_t hertz) { target_.store(hertz, std::memory_order_relaxed); }
   // The audio thread: the next `count` samples.
   void render(float* out, int count);
+  // The same, at each sample's own frequency (0: silent).
+  void render(float* out, int count, const uint16_t* hertz);
 
  private:
   std::atomic<uint16_t> target_{0};

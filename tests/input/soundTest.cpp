@@ -1,26 +1,15 @@
 #include <vector>
 
 #include "input/sound.h"
+#include "input/soundFixture.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
-#include "support/headlessTest.h"
 #include "world/worldSounds.h"
 
 namespace {
 
-class SoundTest : public HeadlessTest {
+class SoundTest : public SoundFixture {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    soundEnabled = 1;
-    timerInstalled = 0;
-    startSound(silence);
-    installSoundTimer();
-  }
-  void TearDown() override {
-    removeSoundTimer();
-    HeadlessTest::TearDown();
-  }
   // The speaker's frequency after each of the next `ticks` ticks.
   static std::vector<int> listen(int ticks) {
     std::vector<int> heard;

@@ -67,7 +67,7 @@ void sleepUntil(uint64_t cycles, bool) {
   state.clock = cycles;
 }
 
-void speakerChanged(uint16_t hertz) { state.speaker.push_back({currentTick(), hertz}); }
+void speakerChanged(uint16_t hertz, uint64_t cycles) { state.speaker.push_back({currentTick(), hertz, cycles}); }
 
 const platform::Backend backend{"headless", openDisplay,   closeDisplay,   clockNow, pollEvents,
                                 sleepUntil, refreshCycles, speakerChanged, shutdown};

@@ -53,8 +53,9 @@ void setTickLimit(uint32_t tick);
 void setDisplayAvailable(bool available);
 
 struct SpeakerChange {
-  uint32_t tick;
-  uint16_t hertz;  // 0: off
+  uint32_t tick;    // when the host heard of it
+  uint16_t hertz;   // 0: off
+  uint64_t cycles;  // the change's own time (the tick it belongs to)
 };
 const std::vector<SpeakerChange>& speakerLog();
 

@@ -21,6 +21,7 @@
 #include "platform/present.h"
 #include "platform/scriptedInput.h"
 #include "platform/sdl/keymap.h"
+#include "platform/speakerTrack.h"
 #include "platform/squareWave.h"
 
 namespace sdl {
@@ -47,16 +48,23 @@ struct Window {
   SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};  // where full screen came from
 };
 
-// The audio thread plays `wave` until the device is closed, so the device is
-// always closed first, on every way out: shutdown, a restart, or the
+// What the audio thread plays: the speaker's changes, each at its own
+// sample, as a square wave.
+struct Voice {
+  platform::SpeakerTrack track;
+  platform::SquareWave wave;
+};
+
+// The audio thread plays `voice` until the device is closed, so the device
+// is always closed first, on every way out: shutdown, a restart, or the
 // program ending without either (the destructor).
 struct Sound {
   SDL_AudioDeviceID device = 0;
-  std::unique_ptr<platform::SquareWave> wave;
+  std::unique_ptr<Voice> voice;
   void close() {
     if (device) SDL_CloseAudioDevice(device);  // waits for a callback that runs
     device = 0;
-    wave.reset();
+    voice.reset();
   }
   ~Sound() { close(); }
 };
@@ -396,6 +404,10 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
     if (t >= cycles) return;
     uint64_t until = cycles;
     if (display) until = std::min(until, (display->lastPresent / display->refresh + 1) * display->refresh);
+    // Ticks fall due on time even while a dialog waits for the next refresh.
+    const uint64_t nextTick = (t / platform::timerCyclesPerTick + 1) * platform::timerCyclesPerTick;
+    const bool tickFirst = nextTick < until;
+    if (tickFirst) until = nextTick;
     if (until > t) {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(timeOf(until) - Clock::now()).count();
       if (display && wait >= 1) {
@@ -408,6 +420,7 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
         std::this_thread::sleep_until(timeOf(until));
       }
     }
+    if (tickFirst) platform::pump();
     presentIfDue();
   }
 }
@@ -415,7 +428,15 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
 // ---- sound ---------------------------------------------------------------
 
 void fillAudio(void* userdata, Uint8* stream, int bytes) {
-  static_cast<platform::SquareWave*>(userdata)->render(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)));
+  Voice& voice = *static_cast<Voice*>(userdata);
+  float* out = reinterpret_cast<float*>(stream);
+  const int count = bytes / int(sizeof(float));
+  uint16_t hertz[512];
+  for (int done = 0; done < count; done += 512) {
+    const int n = std::min(512, count - done);
+    voice.track.render(hertz, n);
+    voice.wave.render(out + done, n, hertz);
+  }
 }
 
 // ALSA's library writes its own complaints about a missing sound card
@@ -444,6 +465,11 @@ class QuietErrors {
 
 // The peak level of the wave at --volume 100.
 constexpr float loudest = 0.36f;
+constexpr int sampleRate = 48000;
+constexpr int bufferSamples = 512;
+// Two buffers: time for the game's thread to hand over a tick's change
+// before the audio thread needs it.
+constexpr int trackLatency = 2 * bufferSamples;
 
 void openSound() {
   sound.close();
@@ -455,14 +481,16 @@ void openSound() {
     return;
   }
   SDL_AudioSpec wanted{};
-  wanted.freq = 48000;
+  wanted.freq = sampleRate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = 512;
+  wanted.samples = bufferSamples;
   wanted.callback = fillAudio;
   SDL_AudioSpec got{};
-  auto wave = std::make_unique<platform::SquareWave>(48000, loudest * float(options.volume) / 100.0f, options.cone);
-  wanted.userdata = wave.get();
+  auto voice = std::unique_ptr<Voice>(
+      new Voice{platform::SpeakerTrack(sampleRate, trackLatency),
+                platform::SquareWave(sampleRate, loudest * float(options.volume) / 100.0f, options.cone)});
+  wanted.userdata = voice.get();
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   quiet.reset();
   if (sound.device == 0) {
@@ -470,12 +498,12 @@ void openSound() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  sound.wave = std::move(wave);
+  sound.voice = std::move(voice);
   SDL_PauseAudioDevice(sound.device, 0);
 }
 
-void speakerChanged(uint16_t hertz) {
-  if (sound.wave) sound.wave->setFrequency(hertz);
+void speakerChanged(uint16_t hertz, uint64_t cycles) {
+  if (sound.voice) sound.voice->track.change(cycles, hertz);
 }
 
 void shutdown() {
