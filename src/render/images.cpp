@@ -176,10 +176,12 @@ void loadImage(FileHandle file, Image*& slot) {
 void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark) {
   if (!image || imageHeight(*image) > spriteMaxHeight || imageWidth(*image) > spriteMaxWidth) return;
   const uint8_t darkBit = dark ? 128 : 0;
+  // Pixels 0 and 128..255 are see-through; 48 and up take the colour shift.
+  // Written as selects with no branch, so the compiler can do a row's
+  // pixels many at a time.
   blendOnPicture(x, y, *image, [shift, darkBit](uint8_t& to, uint8_t p) {
-    if (p == 0 || p >= 128) return;
-    if (p >= 48) p = uint8_t(p + shift);
-    to = uint8_t(p | darkBit);
+    const uint8_t drawn = uint8_t(p + (p >= 48 ? shift : 0)) | darkBit;
+    to = uint8_t(p - 1) < 127 ? drawn : to;
   });
 }
 

@@ -73,16 +73,6 @@ void fillTileVariation() {
     for (uint8_t& cell : column) cell = random(4) != 0 ? uint8_t(random(4)) : 0;
 }
 
-bool isKeyKind(int16_t kind) {
-  const uint8_t k = uint8_t(kind);
-  return k >= keyKind(1) && k <= keyKind(11);
-}
-
-bool isGateKind(int16_t kind) {
-  const uint8_t k = uint8_t(kind);
-  return k >= firstGateKind && k <= lastGateKind;
-}
-
 bool isCarryKind(int16_t kind) {
   switch (uint8_t(kind)) {
     case chaliceKind:

@@ -189,9 +189,16 @@ enum ItemKind : int16_t {
   lastDecorationKind = noticeBoardKind,
 };
 
-// The kind tests look at the low byte of the kind.
-bool isKeyKind(int16_t kind);
-bool isGateKind(int16_t kind);
+// The kind tests look at the low byte of the kind. (Inline: the collision
+// routine asks for every item, for every body that moves.)
+inline bool isKeyKind(int16_t kind) {
+  const uint8_t k = uint8_t(kind);
+  return k >= keyKind(1) && k <= keyKind(11);
+}
+inline bool isGateKind(int16_t kind) {
+  const uint8_t k = uint8_t(kind);
+  return k >= firstGateKind && k <= lastGateKind;
+}
 bool isCarryKind(int16_t kind);
 
 // ---- shared values -------------------------------------------------------

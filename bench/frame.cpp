@@ -1,0 +1,149 @@
+// One frame of play as the game draws it, on the game's own data: the
+// playfield and status panel in the start room and in a dark room full of
+// monsters, a whole frame (world, hero, drawing), and the copies of a
+// screen and of a window's pixels they are measured against.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/memory.h"
+#include "render/frameBuffer.h"
+#include "render/images.h"
+#include "render/palettes.h"
+#include "resources/archive.h"
+#include "resources/fileHelpers.h"
+#include "ui/fonts.h"
+#include "view/playfield.h"
+#include "view/statusPanel.h"
+#include "world/placement.h"
+#include "world/random.h"
+#include "world/worldState.h"
+#include "world/worldStep.h"
+
+namespace {
+
+WorldMap gameMap;
+
+struct Spot {
+  int x, y;
+};
+
+// The game's data, loaded once as start-up loads it.
+void loadGame() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  headless::start();
+  headless::captureConsole(true);
+  platform::setDataFolder(VELLMOR_BENCH_DATA, {"VELLMOR.IDF", "VELLMOR.IMG", "VELLMOR.TXT"});
+  platform::setMemoryBudget(8 * 1024 * 1024);
+  initFrameBuffer();
+  initFileHelpers();
+  initFonts();
+  initArchive();
+  openArchive(gameArchive, "VELLMOR.IDF");
+  readMember(gameArchive, "DEFAULT.PAL", defaultPalette.rgb, sizeof defaultPalette.rgb);
+  readMember(gameArchive, "MAP.MAP", gameMap.tiles, sizeof gameMap.tiles);
+  closeArchive(gameArchive);
+  loadAllImages();
+}
+
+void newGameInStartRoom() {
+  loadGame();
+  worldMap = &gameMap;
+  clearWorldState();
+  seedRandom(5);
+  fillTileVariation();
+  fillTileLift();
+  newGame();
+}
+
+// The darkest room with room to stand in: the hero with a torch's light, and
+// a skeleton, a fire, two crawlers and a bat about him.
+void newGameInADarkRoom() {
+  newGameInStartRoom();
+  int bestDark = -1;
+  Spot best{0, 0};
+  for (int ry = 0; ry < mapRows / roomRows; ++ry)
+    for (int rx = 0; rx < mapColumns / roomColumns; ++rx) {
+      int dark = 0;
+      Spot open{-1, -1};
+      for (int ty = ry * roomRows + 3; ty < (ry + 1) * roomRows - 3; ++ty)
+        for (int tx = rx * roomColumns + 3; tx < (rx + 1) * roomColumns - 3; ++tx) {
+          dark += isDark(tileAt(tx, ty));
+          if (!isBlocking(tileAt(tx, ty))) open = Spot{tx, ty};
+        }
+      if (open.x >= 0 && dark > bestDark) {
+        bestDark = dark;
+        best = open;
+      }
+    }
+  player.x = int16_t(best.x * 16 + 8);
+  player.y = int16_t(best.y * 16 + 8);
+  player.light = 2;
+  for (Monster& m : monsters) m.kind = 0;
+  const int16_t kinds[] = {skeleton, fire, crawler, crawler, bat};
+  for (int i = 0; i < 5; ++i) spawnMonster(int16_t(best.x - 2 + i), int16_t(best.y), kinds[i], 0, 0);
+}
+
+void drawOneFrame() {
+  drawFrame();
+  redrawStatusPanel();
+}
+
+void BM_GameDrawing(benchmark::State& state) {
+  newGameInStartRoom();
+  for (auto _ : state) {
+    drawOneFrame();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GameDrawing);
+
+void BM_GameDrawingDark(benchmark::State& state) {
+  newGameInADarkRoom();
+  for (auto _ : state) {
+    drawOneFrame();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GameDrawingDark);
+
+// The world's update and the hero's step, then the drawing: a frame of play.
+void BM_FullFrame(benchmark::State& state) {
+  newGameInStartRoom();
+  player.walking = 1;
+  for (auto _ : state) {
+    player.facing = uint8_t((frameCounter / 20) & 7);
+    stepWorld();
+    drawOneFrame();
+    if (player.dying) newGameInStartRoom();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FullFrame);
+
+void BM_Memcpy64000(benchmark::State& state) {
+  std::vector<uint8_t> from(64000, 7), to(64000);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memcpy64000);
+
+void BM_MemcpyOutput960x720(benchmark::State& state) {
+  std::vector<uint32_t> from(960 * 720, 0x123456), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyOutput960x720);
+
+}  // namespace
