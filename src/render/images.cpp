@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/display.h"
 #include "platform/files.h"
@@ -84,18 +85,39 @@ bool holdsItsPixels(const Image& image, uint16_t length) {
 // Combines each image row with the target, cut to the rows first..last of
 // the image and to the target's bytes. A row is not cut at the picture's
 // sides: what sticks out lands in the neighbouring row.
+// One row, sixteen pixels at a time through a copy of its own: with no
+// question of the image and the picture overlapping, the compiler does the
+// sixteen in a few vector steps. (A tile's row is one such step.)
+template <typename Blend>
+inline void blendRow(uint8_t* to, const uint8_t* from, int count, Blend blend) {
+  int c = 0;
+  for (; c + 16 <= count; c += 16) {
+    uint8_t target[16], source[16];
+    std::memcpy(target, to + c, 16);
+    std::memcpy(source, from + c, 16);
+    for (int i = 0; i < 16; ++i) blend(target[i], source[i]);
+    std::memcpy(to + c, target, 16);
+  }
+  for (; c < count; ++c) blend(to[c], from[c]);
+}
+
 template <typename Blend>
 void blendRows(int16_t x, int16_t y, const Image& image, int firstRow, int lastRow, uint8_t* target, int targetBytes,
                Blend blend) {
   const int w = imageWidth(image);
   const uint8_t* pixels = imagePixels(image);
+  const int firstStart = (y + firstRow) * pictureWidth + x, lastStart = (y + lastRow) * pictureWidth + x;
+  if (firstRow <= lastRow && firstStart >= 0 && lastStart + w <= targetBytes) {  // the usual case: it all lands
+    uint8_t* to = target + firstStart;
+    const uint8_t* from = pixels + size_t(firstRow) * size_t(w);
+    for (int r = firstRow; r <= lastRow; ++r, to += pictureWidth, from += w) blendRow(to, from, w, blend);
+    return;
+  }
   for (int r = firstRow; r <= lastRow; ++r) {
     const int rowStart = (y + r) * pictureWidth + x;
+    const uint8_t* from = pixels + size_t(r) * size_t(w);
     const int first = std::max(0, -rowStart), last = std::min(w - 1, targetBytes - 1 - rowStart);
-    if (first > last) continue;
-    const uint8_t* from = pixels + size_t(r) * size_t(w) + first;
-    uint8_t* to = target + rowStart + first;
-    for (int c = 0; c <= last - first; ++c) blend(to[c], from[c]);
+    if (first <= last) blendRow(target + rowStart + first, from + first, last - first + 1, blend);
   }
 }
 
