@@ -94,6 +94,31 @@ bool hasKeyFor(int16_t kind) {
   return kind >= firstGateKind && kind <= lastGateKind && (player.keys >> (kind - firstGateKind) & 1);
 }
 
+namespace {
+
+struct GateSlots {
+  bool known = false;
+  int count = 0;
+  int16_t slots[itemSlots];
+};
+GateSlots gateSlots;
+
+// A closed gate stops a body 20 pixels either side of its post, 5 up and down.
+bool stoppedByGate(const Item& item, int16_t newX, int16_t newY) {
+  return item.state < 0 && within(newX, item.x, 20) && within(newY, item.y, 5);
+}
+
+}  // namespace
+
+void findGatesForMonsters() {
+  gateSlots.count = 0;
+  for (int16_t slot = 0; slot < itemSlots; ++slot)
+    if (items[slot].kind > 0 && isGateKind(items[slot].kind)) gateSlots.slots[gateSlots.count++] = slot;
+  gateSlots.known = true;
+}
+
+void forgetGates() { gateSlots.known = false; }
+
 void resolveMove(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16_t radius, uint8_t asHero) {
   if (newX < 0) newX = 0;
   if (newY < 0) newY = 0;
@@ -101,11 +126,20 @@ void resolveMove(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16
   if (newY > worldMaxY) newY = worldMaxY;
   stopAtWalls(oldX, oldY, newX, newY, radius);
 
+  if (!asHero && gateSlots.known) {  // a walker: only gates stop it, in slot order
+    for (int i = 0; i < gateSlots.count; ++i)
+      if (stoppedByGate(items[gateSlots.slots[i]], newX, newY)) {
+        newX = oldX;
+        newY = oldY;
+      }
+    return;
+  }
+
   for (int16_t slot = 0; slot < itemSlots; ++slot) {
     Item& item = items[slot];
     if (item.kind <= 0) continue;
     const bool gate = isGateKind(item.kind);
-    if (gate && item.state < 0 && within(newX, item.x, 20) && within(newY, item.y, 5)) {
+    if (gate && stoppedByGate(item, newX, newY)) {
       newX = oldX;
       newY = oldY;
       if (asHero && hasKeyFor(item.kind)) item.state = 0;  // it opens from the next step on

@@ -8,3 +8,9 @@
 void resolveMove(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16_t radius, uint8_t asHero);
 // Whether the hero has the key of this gate kind.
 bool hasKeyFor(int16_t kind);
+
+// While the monsters take their steps nothing adds, removes or moves a gate,
+// so their steps look only at the gates, found once: a walker's step then
+// asks about twenty-odd slots instead of all 150.
+void findGatesForMonsters();
+void forgetGates();

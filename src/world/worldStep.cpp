@@ -2,11 +2,14 @@
 
 #include "world/hero.h"
 #include "world/monsters.h"
+#include "world/movement.h"
 #include "world/worldState.h"
 
 void stepWorld() {
   ++frameCounter;
+  findGatesForMonsters();
   for (int slot = 0; slot < monsterSlots; ++slot)
     if (monsters[slot].kind > 0) updateMonster(slot);
+  forgetGates();
   stepHero();
 }
