@@ -145,7 +145,10 @@ const Image* imageAt(ImageTable table, int slot) {
   return image;
 }
 
+uint32_t imageGeneration = 0;
+
 void loadAllImages() {
+  ++imageGeneration;
   flushKeys();
   for (const TableShape& shape : tableShapes)
     for (int slot = shape.first; slot <= shape.last; ++slot) shape.slots[slot] = nullptr;
@@ -161,6 +164,7 @@ void loadAllImages() {
 }
 
 void freeAllImages() {
+  ++imageGeneration;
   for (const TableShape& shape : tableShapes)
     for (int slot = shape.first; slot <= shape.last; ++slot) {
       Image* const block = shape.slots[slot];

@@ -84,6 +84,9 @@ constexpr int itemPictureSlot(int kind) { return kind - 1; }
 extern uint32_t missedImageLookups;
 
 void loadAllImages();
+// Counts every load and release of the images: a picture made from them
+// and kept is stale once it changes.
+extern uint32_t imageGeneration;
 // Gives back every image's block and empties every slot (a block that sits in
 // two slots is given back once).
 void freeAllImages();

@@ -1,9 +1,11 @@
 #include "view/playfield.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "platform/display.h"
 #include "platform/memory.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
@@ -51,8 +53,34 @@ uint8_t darkAt(int16_t x, int16_t y, int8_t light) {
 int16_t screenXOf(int16_t x) { return int16_t(x - 16 * viewX()); }
 int16_t screenYOf(int16_t x, int16_t y) { return int16_t(y - 16 * viewY() - 4 - liftUnder(x, y)); }
 
+// Where the things of the row being drawn have drawn, in picture pixels.
+struct Box {
+  bool any = false;
+  int left = 0, top = 0, right = -1, bottom = -1;
+  void add(int x, int y, int w, int h) {
+    // A row that sticks out at a side lands in the next or previous row.
+    if (x < 0 || x + w > platform::screenWidth) {
+      x = 0;
+      w = platform::screenWidth;
+      --y;
+      h += 2;
+    }
+    if (!any || x < left) left = x;
+    if (!any || y < top) top = y;
+    if (!any || x + w - 1 > right) right = x + w - 1;
+    if (!any || y + h - 1 > bottom) bottom = y + h - 1;
+    any = true;
+  }
+  bool meets(const Box& other) const {
+    return any && other.any && left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+  }
+};
+Box thingsDrawn;
+
 void sprite(ImageTable table, int slot, int x, int y, uint8_t shift, uint8_t dark) {
-  drawSprite(int16_t(x), int16_t(y), imageAt(table, slot), shift, dark);
+  const Image* image = imageAt(table, slot);
+  drawSprite(int16_t(x), int16_t(y), image, shift, dark);
+  if (image) thingsDrawn.add(x, y, imageWidth(*image), imageHeight(*image));
 }
 
 // ---- tiles -----------------------------------------------------------------
@@ -69,16 +97,45 @@ int neighbourFloor(int tx, int ty) {
   return 0;
 }
 
-void drawTile(int row, int column) {
+// A tile as the pictures it is drawn with: a floor, or a wall rising above
+// its tile, perhaps on a neighbour's floor.
+struct TileDrawing {
+  const Image* floor = nullptr;
+  const Image* wall = nullptr;
+  int x = 0, floorY = 0, wallY = 0;
+  uint8_t dark = 0;
+};
+
+TileDrawing tileDrawing(int row, int column) {
   const int tx = viewX() + column, ty = viewY() + row;
   const uint8_t c = tileClass(tileAt(tx, ty));
   const TileLook& look = tileLooks[c];
-  const uint8_t dark = isDark(c) ? 1 : 0;
-  const int v = variation(tx, ty, 3), x = 16 * column, t = 16 * row - 4;
-  const int picture = look.firstPicture + (look.fixed ? 0 : v);
-  if (!look.wall) return sprite(ImageTable::floors, picture, x, t, 0, dark);
-  if (look.onNeighbourFloor) sprite(ImageTable::floors, v + neighbourFloor(tx, ty), x, t, 0, dark);
-  sprite(ImageTable::walls, picture, x, t - look.rise, 0, dark);
+  const int v = variation(tx, ty, 3), picture = look.firstPicture + (look.fixed ? 0 : v);
+  TileDrawing d;
+  d.x = 16 * column;
+  d.floorY = 16 * row - 4;
+  d.wallY = d.floorY - look.rise;
+  d.dark = isDark(c) ? 1 : 0;
+  if (!look.wall) d.floor = imageAt(ImageTable::floors, picture);
+  else {
+    if (look.onNeighbourFloor) d.floor = imageAt(ImageTable::floors, v + neighbourFloor(tx, ty));
+    d.wall = imageAt(ImageTable::walls, picture);
+  }
+  return d;
+}
+
+void drawTile(int row, int column) {
+  const TileDrawing d = tileDrawing(row, column);
+  drawSprite(int16_t(d.x), int16_t(d.floorY), d.floor, 0, d.dark);
+  drawSprite(int16_t(d.x), int16_t(d.wallY), d.wall, 0, d.dark);
+}
+
+Box tileArea(int row, int column) {
+  const TileDrawing d = tileDrawing(row, column);
+  Box area;
+  if (d.floor) area.add(d.x, d.floorY, imageWidth(*d.floor), imageHeight(*d.floor));
+  if (d.wall) area.add(d.x, d.wallY, imageWidth(*d.wall), imageHeight(*d.wall));
+  return area;
 }
 
 // ---- the hero --------------------------------------------------------------
@@ -272,11 +329,128 @@ void sortDrawList(DrawEntry* e, int count) {
 
 namespace {
 
+// ---- the tiles, drawn once a room --------------------------------------------
+//
+// The frame is drawn row by row: the row's tiles, then what stands in it, so
+// the walls of the rows below rise over the things of the rows above. Each
+// pixel ends up as the last drawing that covers it. The tiles of a room never
+// change while it is shown, so they are drawn once into a picture of their
+// own; a frame starts from it, draws the things row by row, and after each
+// row draws again only the tiles of the rows below that reach over what was
+// just drawn. Every pixel then ends up with the same last drawing as when
+// everything is drawn in order.
+
+struct TilePicture {
+  bool made = false;
+  int viewX = 0, viewY = 0;
+  const WorldMap* map = nullptr;
+  uint32_t images = 0;
+  uint8_t tiles[viewColumns + 2][viewRows + 2];  // with the neighbours' edges
+  uint8_t variation[8][8];
+  uint8_t lift[16];
+  uint8_t pixels[frameBufferSize];
+  uint8_t covered[frameBufferSize];  // 0xFF where a tile (or the top strip) drew
+};
+TilePicture tilePicture;
+
+// The highest a wall rises above its tile.
+int highestRise() {
+  static const int rise = [] {
+    int highest = 0;
+    for (const TileLook& look : tileLooks) highest = std::max(highest, int(look.rise));
+    return highest;
+  }();
+  return rise;
+}
+
+// The top strip above the room's first row is cleared every frame.
+constexpr int stripRight = 287, stripBottom = 12;
+
+void noteTileSources(TilePicture& p) {
+  p.viewX = viewX();
+  p.viewY = viewY();
+  p.map = worldMap;
+  p.images = imageGeneration;
+  for (int c = 0; c < viewColumns + 2; ++c)
+    for (int r = 0; r < viewRows + 2; ++r) p.tiles[c][r] = tileAt(viewX() + c - 1, viewY() + r - 1);
+  std::memcpy(p.variation, tileVariation, sizeof p.variation);
+  std::memcpy(p.lift, tileLift, sizeof p.lift);
+}
+
+bool tilePictureCurrent() {
+  static TilePicture now;  // only its sources
+  noteTileSources(now);
+  const TilePicture& p = tilePicture;
+  return p.made && p.viewX == now.viewX && p.viewY == now.viewY && p.map == now.map && p.images == now.images &&
+         std::memcmp(p.tiles, now.tiles, sizeof p.tiles) == 0 &&
+         std::memcmp(p.variation, now.variation, sizeof p.variation) == 0 &&
+         std::memcmp(p.lift, now.lift, sizeof p.lift) == 0;
+}
+
+// Drawn in the frame buffer over nothing, then the frame buffer put back.
+void makeTilePicture() {
+  static uint8_t kept[frameBufferSize];
+  std::memcpy(kept, frameBuffer, frameBufferSize);
+  std::memset(frameBuffer, 0, frameBufferSize);
+  for (int row = 0; row < viewRows; ++row)
+    for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
+  TilePicture& p = tilePicture;
+  std::memcpy(p.pixels, frameBuffer, frameBufferSize);
+  for (int i = 0; i < frameBufferSize; ++i) {  // a tile's pixel is never 0
+    const bool strip = i / platform::screenWidth <= stripBottom && i % platform::screenWidth <= stripRight;
+    p.covered[i] = frameBuffer[i] != 0 || strip ? 0xFF : 0;
+  }
+  std::memcpy(frameBuffer, kept, frameBufferSize);
+  noteTileSources(p);
+  p.made = true;
+}
+
+// The tiles' pixels where they cover, the frame buffer as it was elsewhere:
+// 32 bytes at a time through copies of their own, so the compiler does them
+// in vector steps.
+void drawTilePicture() {
+  if (!tilePictureCurrent()) makeTilePicture();
+  const uint8_t* from = tilePicture.pixels;
+  const uint8_t* covered = tilePicture.covered;
+  constexpr int chunk = 32;
+  int i = 0;
+  for (; i + chunk <= frameBufferSize; i += chunk) {
+    uint8_t to[chunk], tile[chunk], mask[chunk];
+    std::memcpy(to, frameBuffer + i, chunk);
+    std::memcpy(tile, from + i, chunk);
+    std::memcpy(mask, covered + i, chunk);
+    for (int b = 0; b < chunk; ++b) to[b] = uint8_t((tile[b] & mask[b]) | (to[b] & ~mask[b]));
+    std::memcpy(frameBuffer + i, to, chunk);
+  }
+  for (; i < frameBufferSize; ++i) frameBuffer[i] = uint8_t((from[i] & covered[i]) | (frameBuffer[i] & ~covered[i]));
+}
+
+// The tiles of the rows below `row` that reach over what its things drew,
+// and, since a tile drawn again now lies over the tiles below it that were
+// drawn after it, those of them that reach over it too, and so on down.
+void coverAgain(int row) {
+  if (!thingsDrawn.any) return;
+  static Box redrawn[viewRows * viewColumns + 1];
+  int count = 0;
+  redrawn[count++] = thingsDrawn;
+  int lowest = thingsDrawn.bottom;
+  // A tile's pictures start at most a wall's rise above its top.
+  for (int below = row + 1; below < viewRows && 16 * below - 4 - highestRise() <= lowest; ++below)
+    for (int column = 0; column < viewColumns; ++column) {
+      const Box area = tileArea(below, column);
+      bool under = false;
+      for (int i = 0; i < count && !under; ++i) under = area.meets(redrawn[i]);
+      if (!under) continue;
+      drawTile(below, column);
+      redrawn[count++] = area;
+      if (area.bottom > lowest) lowest = area.bottom;
+    }
+}
+
 // The frame in the frame buffer; the hero left out for the tools' pictures.
 void composeFrame(bool withHero) {
   player.viewTileX = int16_t(tileOf(player.x) / roomColumns * roomColumns);
   player.viewTileY = int16_t(tileOf(player.y) / roomRows * roomRows - 1);
-  fillRect(0, 0, 287, 12, 0);
   for (int& length : listLength) length = 0;
   for (int16_t slot = 0; slot < itemSlots; ++slot)
     if (items[slot].kind > 0) enlist(Thing::item, slot, items[slot].x, items[slot].y);
@@ -284,10 +458,12 @@ void composeFrame(bool withHero) {
     if (monsters[slot].kind > 0) enlist(Thing::monster, slot, monsters[slot].x, monsters[slot].y);
   if (withHero) enlist(Thing::hero, 0, player.x, player.y);
 
+  drawTilePicture();
   for (int row = 0; row < viewRows; ++row) {
-    for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
     sortDrawList(drawLists[row], listLength[row]);
+    thingsDrawn = Box{};
     for (int i = 0; i < listLength[row]; ++i) drawEntry(drawLists[row][i]);
+    coverAgain(row);
   }
   drawLights();
   if (debugMode) drawDebugLine();
