@@ -349,7 +349,9 @@ struct TilePicture {
   uint8_t variation[8][8];
   uint8_t lift[16];
   uint8_t pixels[frameBufferSize];
-  uint8_t covered[frameBufferSize];  // 0xFF where a tile (or the top strip) drew
+  uint8_t covered[frameBufferSize];       // 0xFF where a tile (or the top strip) drew
+  bool wholeRow[platform::screenHeight];  // every pixel of the row covered
+  bool coversSpill;                       // a tile drew past the picture's end
 };
 TilePicture tilePicture;
 
@@ -371,8 +373,14 @@ void noteTileSources(TilePicture& p) {
   p.viewY = viewY();
   p.map = worldMap;
   p.images = imageGeneration;
-  for (int c = 0; c < viewColumns + 2; ++c)
-    for (int r = 0; r < viewRows + 2; ++r) p.tiles[c][r] = tileAt(viewX() + c - 1, viewY() + r - 1);
+  for (int c = 0; c < viewColumns + 2; ++c) {
+    const int tx = viewX() + c - 1, ty = viewY() - 1;
+    if (worldMap && tx >= 0 && tx < mapColumns && ty >= 0 && ty + viewRows + 2 <= mapRows) {
+      std::memcpy(p.tiles[c], &worldMap->tiles[tx * mapRows + ty], viewRows + 2);  // a column lies in a row of bytes
+      continue;
+    }
+    for (int r = 0; r < viewRows + 2; ++r) p.tiles[c][r] = tileAt(tx, ty + r);
+  }
   std::memcpy(p.variation, tileVariation, sizeof p.variation);
   std::memcpy(p.lift, tileLift, sizeof p.lift);
 }
@@ -401,6 +409,13 @@ void makeTilePicture() {
     p.covered[i] = frameBuffer[i] != 0 || strip ? 0xFF : 0;
   }
   std::memcpy(frameBuffer, kept, frameBufferSize);
+  for (int y = 0; y < platform::screenHeight; ++y) {
+    p.wholeRow[y] = true;
+    for (int x = 0; x < platform::screenWidth; ++x)
+      p.wholeRow[y] = p.wholeRow[y] && p.covered[y * platform::screenWidth + x];
+  }
+  p.coversSpill = false;
+  for (int i = platform::screenBytes; i < frameBufferSize; ++i) p.coversSpill = p.coversSpill || p.covered[i];
   noteTileSources(p);
   p.made = true;
 }
@@ -408,21 +423,32 @@ void makeTilePicture() {
 // The tiles' pixels where they cover, the frame buffer as it was elsewhere:
 // 32 bytes at a time through copies of their own, so the compiler does them
 // in vector steps.
-void drawTilePicture() {
-  if (!tilePictureCurrent()) makeTilePicture();
-  const uint8_t* from = tilePicture.pixels;
-  const uint8_t* covered = tilePicture.covered;
+void blendCovered(uint8_t* to, const uint8_t* tile, const uint8_t* mask, int count) {
   constexpr int chunk = 32;
   int i = 0;
-  for (; i + chunk <= frameBufferSize; i += chunk) {
-    uint8_t to[chunk], tile[chunk], mask[chunk];
-    std::memcpy(to, frameBuffer + i, chunk);
-    std::memcpy(tile, from + i, chunk);
-    std::memcpy(mask, covered + i, chunk);
-    for (int b = 0; b < chunk; ++b) to[b] = uint8_t((tile[b] & mask[b]) | (to[b] & ~mask[b]));
-    std::memcpy(frameBuffer + i, to, chunk);
+  for (; i + chunk <= count; i += chunk) {
+    uint8_t target[chunk], source[chunk], cover[chunk];
+    std::memcpy(target, to + i, chunk);
+    std::memcpy(source, tile + i, chunk);
+    std::memcpy(cover, mask + i, chunk);
+    for (int b = 0; b < chunk; ++b) target[b] = uint8_t((source[b] & cover[b]) | (target[b] & ~cover[b]));
+    std::memcpy(to + i, target, chunk);
   }
-  for (; i < frameBufferSize; ++i) frameBuffer[i] = uint8_t((from[i] & covered[i]) | (frameBuffer[i] & ~covered[i]));
+  for (; i < count; ++i) to[i] = uint8_t((tile[i] & mask[i]) | (to[i] & ~mask[i]));
+}
+
+void drawTilePicture() {
+  if (!tilePictureCurrent()) makeTilePicture();
+  const TilePicture& p = tilePicture;
+  for (int y = 0; y < platform::screenHeight; ++y) {
+    const int at = y * platform::screenWidth;
+    if (p.wholeRow[y]) std::memcpy(frameBuffer + at, p.pixels + at, platform::screenWidth);
+    else blendCovered(frameBuffer + at, p.pixels + at, p.covered + at, platform::screenWidth);
+  }
+  if (p.coversSpill) {
+    const int spill = platform::screenBytes;
+    blendCovered(frameBuffer + spill, p.pixels + spill, p.covered + spill, frameBufferSize - spill);
+  }
 }
 
 // The tiles of the rows below `row` that reach over what its things drew,
