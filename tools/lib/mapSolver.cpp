@@ -7,8 +7,11 @@
 
 std::string keyNames(uint32_t keys) {
   std::string names;
-  for (int k = 1; k <= 11; ++k)
-    if (keys & keyBit(int16_t(k))) names += (names.empty() ? "" : ", ") + std::to_string(k);
+  for (int k = 1; k <= 11; ++k) {
+    if (!(keys & keyBit(int16_t(k)))) continue;
+    if (!names.empty()) names += ", ";
+    names += std::to_string(k);
+  }
   return names.empty() ? "none" : names;
 }
 
