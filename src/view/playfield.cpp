@@ -404,18 +404,15 @@ void makeTilePicture() {
     for (int column = 0; column < viewColumns; ++column) drawTile(row, column);
   TilePicture& p = tilePicture;
   std::memcpy(p.pixels, frameBuffer, frameBufferSize);
-  for (int i = 0; i < frameBufferSize; ++i) {  // a tile's pixel is never 0
-    const bool strip = i / platform::screenWidth <= stripBottom && i % platform::screenWidth <= stripRight;
-    p.covered[i] = frameBuffer[i] != 0 || strip ? 0xFF : 0;
-  }
+  for (int i = 0; i < frameBufferSize; ++i) p.covered[i] = frameBuffer[i] != 0 ? 0xFF : 0;  // never 0 from a tile
+  for (int y = 0; y <= stripBottom; ++y) std::memset(p.covered + y * platform::screenWidth, 0xFF, stripRight + 1);
   std::memcpy(frameBuffer, kept, frameBufferSize);
   for (int y = 0; y < platform::screenHeight; ++y) {
-    p.wholeRow[y] = true;
-    for (int x = 0; x < platform::screenWidth; ++x)
-      p.wholeRow[y] = p.wholeRow[y] && p.covered[y * platform::screenWidth + x];
+    const uint8_t* row = p.covered + y * platform::screenWidth;
+    p.wholeRow[y] = std::count(row, row + platform::screenWidth, 0) == 0;
   }
-  p.coversSpill = false;
-  for (int i = platform::screenBytes; i < frameBufferSize; ++i) p.coversSpill = p.coversSpill || p.covered[i];
+  p.coversSpill = std::count(p.covered + platform::screenBytes, p.covered + frameBufferSize, 0) !=
+                  frameBufferSize - platform::screenBytes;
   noteTileSources(p);
   p.made = true;
 }
