@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/memory.h"
+#include "platform/sdl/sdlBackend.h"
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "render/palettes.h"
@@ -125,6 +126,20 @@ void BM_FullFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullFrame);
+
+// Everything the CPU does to show one picture in a 960 x 720 window, through
+// SDL's software renderer into a surface (no GPU to flatter it).
+void BM_Present960x720(benchmark::State& state) {
+  newGameInStartRoom();
+  drawOneFrame();
+  sdl::OffscreenPresent window(960, 720);
+  if (!window.ready()) return state.SkipWithError("no software renderer");
+  for (auto _ : state) {
+    window.present(frameBuffer, defaultPalette.rgb);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Present960x720);
 
 void BM_Memcpy64000(benchmark::State& state) {
   std::vector<uint8_t> from(64000, 7), to(64000);

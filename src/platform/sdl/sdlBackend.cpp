@@ -110,12 +110,23 @@ void layOut() {
   display->stale = true;
 }
 
-void drawView() {
-  Window& d = *display;
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
-  const SDL_Rect target{d.view.x, d.view.y, d.view.width, d.view.height};
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+// The scaled picture, in its texture, into the view; black bars round it.
+void drawView(SDL_Renderer* renderer, SDL_Texture* texture, const platform::ViewRect& view) {
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect target{view.x, view.y, view.width, view.height};
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+}
+
+// What one present costs the CPU: palette and scaling into the view's
+// pixels, the upload, the drawing.
+void showPicture(SDL_Renderer* renderer, SDL_Texture* texture, platform::PictureScaler& scaler,
+                 std::vector<uint32_t>& pixels, const platform::ViewRect& view, const uint8_t* picture,
+                 const uint8_t* palette) {
+  scaler.scale(picture, palette, pixels.data(), view.width, view.height);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), view.width * int(sizeof(uint32_t)));
+  drawView(renderer, texture, view);
+  SDL_RenderPresent(renderer);
 }
 
 void present() {
@@ -130,10 +141,7 @@ void present() {
   std::memcpy(d.shownPalette, palette, 768);
   d.stale = false;
   if (!d.texture) return;
-  d.scaler.scale(picture, palette, d.pixels.data(), d.view.width, d.view.height);
-  SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), d.view.width * int(sizeof(uint32_t)));
-  drawView();
-  SDL_RenderPresent(d.renderer);
+  showPicture(d.renderer, d.texture, d.scaler, d.pixels, d.view, picture, palette);
 }
 
 void presentIfDue() {
@@ -576,7 +584,7 @@ bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!display) return false;
   SDL_GetRendererOutputSize(display->renderer, &width, &height);
   pixels.assign(size_t(width) * size_t(height), 0);
-  drawView();
+  drawView(display->renderer, display->texture, display->view);
   return SDL_RenderReadPixels(display->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                               width * int(sizeof(uint32_t))) == 0;
 }
@@ -615,6 +623,40 @@ void unplugVirtualController() {
   virtualController = nullptr;
   if (virtualIndex >= 0) SDL_JoystickDetachVirtual(virtualIndex);
   virtualIndex = -1;
+}
+
+struct OffscreenPresent::Parts {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  platform::ViewRect view{0, 0, 1, 1};
+  platform::PictureScaler scaler;
+  std::vector<uint32_t> pixels;
+};
+
+OffscreenPresent::OffscreenPresent(int width, int height) : parts_(new Parts) {
+  Parts& p = *parts_;
+  p.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (p.surface) p.renderer = SDL_CreateSoftwareRenderer(p.surface);
+  p.view = platform::fitView(width, height);
+  if (p.renderer)
+    p.texture =
+        SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.view.width, p.view.height);
+  p.pixels.assign(size_t(p.view.width) * size_t(p.view.height), 0);
+}
+
+OffscreenPresent::~OffscreenPresent() {
+  if (parts_->texture) SDL_DestroyTexture(parts_->texture);
+  if (parts_->renderer) SDL_DestroyRenderer(parts_->renderer);
+  if (parts_->surface) SDL_FreeSurface(parts_->surface);
+  delete parts_;
+}
+
+bool OffscreenPresent::ready() const { return parts_->texture != nullptr; }
+
+void OffscreenPresent::present(const uint8_t* picture, const uint8_t palette[768]) {
+  Parts& p = *parts_;
+  if (p.texture) showPicture(p.renderer, p.texture, p.scaler, p.pixels, p.view, picture, palette);
 }
 
 }  // namespace sdl

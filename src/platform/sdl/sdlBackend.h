@@ -33,6 +33,22 @@ void pushQuit();
 // The PC scan code for a key by its USB usage number (0: no PC key).
 bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height);
+
+// For the benchmarks: everything the CPU does for one picture shown in a
+// window of this size, through SDL's software renderer into a surface.
+class OffscreenPresent {
+ public:
+  OffscreenPresent(int width, int height);
+  ~OffscreenPresent();
+  OffscreenPresent(const OffscreenPresent&) = delete;
+  OffscreenPresent& operator=(const OffscreenPresent&) = delete;
+  bool ready() const;
+  void present(const uint8_t* picture, const uint8_t palette[768]);
+
+ private:
+  struct Parts;
+  Parts* parts_;
+};
 // A virtual game controller, as SDL offers for tests: plugged in, its buttons
 // (SDL's numbers: A 0, B 1, Back 4, Start 6, d-pad 11-14) and left stick,
 // unplugged again.
