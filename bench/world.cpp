@@ -30,7 +30,10 @@ void BM_WorldFrame(benchmark::State& state) {
   for (auto _ : state) {
     stepWorld();
     player.facing = uint8_t((frameCounter / 40) & 7);
-    if (player.dying) newGame(), player.walking = 1;
+    if (player.dying) {
+      newGame();
+      player.walking = 1;
+    }
   }
   worldMap = nullptr;
 }

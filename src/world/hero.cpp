@@ -3,8 +3,6 @@
 #include "world/movement.h"
 #include "world/worldState.h"
 
-namespace {}  // namespace
-
 void stepHero() {
   if (player.dying) return;
   player.facing &= 7;

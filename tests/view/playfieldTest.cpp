@@ -250,3 +250,27 @@ TEST_F(PlayfieldTest, ADarkRoomWithItsLights) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room's tiles are kept as a picture between frames: a tile changed under
+// the view shows at once, as if the picture were made afresh.
+TEST_F(PlayfieldTest, ATileChangedUnderTheViewShowsAtOnce) {
+  for (Item& item : items) item.kind = 0;
+  for (Monster& m : monsters) m.kind = 0;
+  player.light = 0;
+  auto frame = [] {
+    drawFrame();
+    return std::vector<uint8_t>(screen, screen + 64000);
+  };
+  const std::vector<uint8_t> before = frame();
+  setTile(tileOf(player.x) + 2, tileOf(player.y) - 2, 7);  // a wall where there was floor
+  const std::vector<uint8_t> changed = frame();
+  EXPECT_NE(changed, before);
+  player.x = int16_t(player.x + roomWidth);  // away and back: the picture made afresh
+  frame();
+  player.x = int16_t(player.x - roomWidth);
+  EXPECT_EQ(frame(), changed);
+}
+
+}  // namespace
