@@ -75,7 +75,8 @@ std::string inFolder(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Each missing folder of `folder`, from the top down.
+}  // namespace
+
 bool makeFolders(const std::string& folder) {
   for (size_t at = folder.find('/', 1); !folder.empty(); at = folder.find('/', at + 1)) {
     const std::string part = folder.substr(0, at);
@@ -84,8 +85,6 @@ bool makeFolders(const std::string& folder) {
   }
   return true;
 }
-
-}  // namespace
 
 void setDataFolder(const std::string& folder, const std::vector<std::string>& dataNames) {
   dataFolderPath = folder;

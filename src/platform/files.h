@@ -46,5 +46,7 @@ bool hostFileName(const char* name, std::string& path);
 void setDataFolder(const std::string& folder, const std::vector<std::string>& dataNames);
 void setSaveFolder(const std::string& folder);
 const std::string& saveFolder();
+// Each missing folder of `folder`, from the top down ("" is the current one).
+bool makeFolders(const std::string& folder);
 
 }  // namespace platform

@@ -23,13 +23,6 @@ std::string screenshotFolder() {
   return saves.empty() ? "screenshots" : saves + "/screenshots";
 }
 
-bool folderReady(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) return true;
-  // The save folder itself may not be made yet: a screenshot before any save.
-  const size_t slash = folder.find_last_of('/');
-  return slash != std::string::npos && folderReady(folder.substr(0, slash)) && ::mkdir(folder.c_str(), 0755) == 0;
-}
-
 }  // namespace
 
 void setScreenshotScale(int scale) {
@@ -53,7 +46,7 @@ bool writeScreenPicture(const char* path) {
 
 bool takeScreenshot(std::string& path) {
   const std::string folder = screenshotFolder();
-  if (!folderReady(folder)) {
+  if (!makeFolders(folder)) {  // the save folder too, before any save
     path = folder + ": " + std::strerror(errno);
     return false;
   }

@@ -340,14 +340,20 @@ namespace {
 // just drawn. Every pixel then ends up with the same last drawing as when
 // everything is drawn in order.
 
-struct TilePicture {
-  bool made = false;
+// Everything the tiles' drawing depends on.
+struct TileSources {
   int viewX = 0, viewY = 0;
   const WorldMap* map = nullptr;
   uint32_t images = 0;
-  uint8_t tiles[viewColumns + 2][viewRows + 2];  // with the neighbours' edges
-  uint8_t variation[8][8];
-  uint8_t lift[16];
+  uint8_t tiles[viewColumns + 2][viewRows + 2] = {};  // with the neighbours' edges
+  uint8_t variation[8][8] = {};
+  uint8_t lift[16] = {};
+  bool operator==(const TileSources&) const = default;
+};
+
+struct TilePicture {
+  bool made = false;
+  TileSources sources;
   uint8_t pixels[frameBufferSize];
   uint8_t covered[frameBufferSize];       // 0xFF where a tile (or the top strip) drew
   bool wholeRow[platform::screenHeight];  // every pixel of the row covered
@@ -368,7 +374,8 @@ int highestRise() {
 // The top strip above the room's first row is cleared every frame.
 constexpr int stripRight = 287, stripBottom = 12;
 
-void noteTileSources(TilePicture& p) {
+TileSources currentTileSources() {
+  TileSources p;
   p.viewX = viewX();
   p.viewY = viewY();
   p.map = worldMap;
@@ -383,20 +390,11 @@ void noteTileSources(TilePicture& p) {
   }
   std::memcpy(p.variation, tileVariation, sizeof p.variation);
   std::memcpy(p.lift, tileLift, sizeof p.lift);
-}
-
-bool tilePictureCurrent() {
-  static TilePicture now;  // only its sources
-  noteTileSources(now);
-  const TilePicture& p = tilePicture;
-  return p.made && p.viewX == now.viewX && p.viewY == now.viewY && p.map == now.map && p.images == now.images &&
-         std::memcmp(p.tiles, now.tiles, sizeof p.tiles) == 0 &&
-         std::memcmp(p.variation, now.variation, sizeof p.variation) == 0 &&
-         std::memcmp(p.lift, now.lift, sizeof p.lift) == 0;
+  return p;
 }
 
 // Drawn in the frame buffer over nothing, then the frame buffer put back.
-void makeTilePicture() {
+void makeTilePicture(const TileSources& sources) {
   static uint8_t kept[frameBufferSize];
   std::memcpy(kept, frameBuffer, frameBufferSize);
   std::memset(frameBuffer, 0, frameBufferSize);
@@ -413,7 +411,7 @@ void makeTilePicture() {
   }
   p.coversSpill = std::count(p.covered + platform::screenBytes, p.covered + frameBufferSize, 0) !=
                   frameBufferSize - platform::screenBytes;
-  noteTileSources(p);
+  p.sources = sources;
   p.made = true;
 }
 
@@ -435,7 +433,8 @@ void blendCovered(uint8_t* to, const uint8_t* tile, const uint8_t* mask, int cou
 }
 
 void drawTilePicture() {
-  if (!tilePictureCurrent()) makeTilePicture();
+  const TileSources now = currentTileSources();
+  if (!tilePicture.made || !(tilePicture.sources == now)) makeTilePicture(now);
   const TilePicture& p = tilePicture;
   for (int y = 0; y < platform::screenHeight; ++y) {
     const int at = y * platform::screenWidth;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "dangers.h"
@@ -148,11 +147,8 @@ int progress() {
 void planTheGame() {
   // The planning walks the hero over the world's tables: keep everything it
   // could disturb, so the game goes on exactly as it would without the bot.
-  const Player savedPlayer = player;
-  static Item savedItems[itemSlots];
-  static Monster savedMonsters[monsterSlots];
-  std::memcpy(savedItems, items, sizeof items);
-  std::memcpy(savedMonsters, monsters, sizeof monsters);
+  static Layout saved;
+  saved = currentLayout();
   const uint32_t savedRandom = randomSeed();
   const WorldSounds savedSounds = worldSounds;
   worldSounds.startSound = [](SoundEffect) {};
@@ -161,9 +157,7 @@ void planTheGame() {
   planned = true;
   worldSounds = savedSounds;
   seedRandom(savedRandom);
-  std::memcpy(items, savedItems, sizeof items);
-  std::memcpy(monsters, savedMonsters, sizeof monsters);
-  player = savedPlayer;
+  useLayout(saved);
   if (!s.won) {
     std::fprintf(stderr, "vellmor-bot: the world cannot be won: %s\n", s.failure.c_str());
     platform::exitProgram(1);
