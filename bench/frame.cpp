@@ -127,19 +127,31 @@ void BM_FullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame);
 
-// Everything the CPU does to show one picture in a 960 x 720 window, through
-// SDL's software renderer into a surface (no GPU to flatter it).
-void BM_Present960x720(benchmark::State& state) {
+// One picture of a new game shown again and again in a 960 x 720 window by
+// one of the ways the game has.
+using ShowPicture = void (sdl::OffscreenPresent::*)(const uint8_t*, const uint8_t*);
+void presentRepeatedly(benchmark::State& state, ShowPicture show) {
   newGameInStartRoom();
   drawOneFrame();
   sdl::OffscreenPresent window(960, 720);
   if (!window.ready()) return state.SkipWithError("no software renderer");
   for (auto _ : state) {
-    window.present(frameBuffer, defaultPalette.rgb);
+    (window.*show)(frameBuffer, defaultPalette.rgb);
     benchmark::ClobberMemory();
   }
 }
+
+// Everything the CPU does to show one picture in a 960 x 720 window, through
+// SDL's software renderer into a surface (no GPU to flatter it).
+void BM_Present960x720(benchmark::State& state) { presentRepeatedly(state, &sdl::OffscreenPresent::present); }
 BENCHMARK(BM_Present960x720);
+
+// The same picture scaled straight into the window's pixels, as the game
+// shows it where OpenGL would run on the CPU (a virtual display).
+void BM_PresentStraight960x720(benchmark::State& state) {
+  presentRepeatedly(state, &sdl::OffscreenPresent::presentStraight);
+}
+BENCHMARK(BM_PresentStraight960x720);
 
 void BM_Memcpy64000(benchmark::State& state) {
   std::vector<uint8_t> from(64000, 7), to(64000);

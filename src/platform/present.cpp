@@ -47,8 +47,9 @@ AxisMap mapAxis(int sourceSize, int outputSize) {
 
 namespace {
 
+// Exact for equal pixels and for weight 0, so it needs no test for either
+// and the compiler can vectorise a row of it.
 inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
-  if (weight == 0 || a == b) return a;
   const uint32_t keep = 256 - weight;
   const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
   const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
@@ -57,35 +58,56 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
-void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height) {
+void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height,
+                          int stride) {
+  if (stride < width) stride = width;
   if (width != width_ || height != height_) {
     width_ = width;
     height_ = height;
     columns_ = mapAxis(screenWidth, width);
     rows_ = mapAxis(screenHeight, height);
     stretchedRows_.assign(size_t(width) * screenHeight, 0);
+    blendedColumns_.clear();
+    for (int x = 0; x < width; ++x)
+      if (columns_.weight[size_t(x)] != 0) blendedColumns_.push_back(uint16_t(x));
   }
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = uint32_t(eightBitComponent(palette[3 * i])) << 16 |
                  uint32_t(eightBitComponent(palette[3 * i + 1])) << 8 | eightBitComponent(palette[3 * i + 2]);
 
-  for (int y = 0; y < screenHeight; ++y) {
-    const uint8_t* source = picture + y * screenWidth;
-    uint32_t* row = &stretchedRows_[size_t(y) * size_t(width)];
-    for (int x = 0; x < width; ++x)
-      row[x] = blend(colours[source[columns_.first[size_t(x)]]], colours[source[columns_.second[size_t(x)]]],
-                     columns_.weight[size_t(x)]);
+  // Each source row is stretched once, straight into the first output row
+  // that shows it unblended; the other rows showing it copy that one, and
+  // the seam rows blend two of them. A source row no output row shows
+  // unblended (when shrinking) is stretched into a spare row instead.
+  const uint32_t* stretched[screenHeight] = {};
+  const auto stretch = [&](int sourceRow, uint32_t* row) {
+    const uint8_t* source = picture + sourceRow * screenWidth;
+    uint32_t line[screenWidth];  // the row in colours, looked up once a pixel
+    for (int x = 0; x < screenWidth; ++x) line[x] = colours[source[x]];
+    const uint16_t* first = columns_.first.data();
+    for (int x = 0; x < width; ++x) row[x] = line[first[x]];
+    for (const uint16_t x : blendedColumns_) row[x] = blend(row[x], line[columns_.second[x]], columns_.weight[x]);
+    stretched[sourceRow] = row;
+  };
+  const auto stretchedRow = [&](int sourceRow) {
+    if (!stretched[sourceRow]) stretch(sourceRow, &stretchedRows_[size_t(sourceRow) * size_t(width)]);
+    return stretched[sourceRow];
+  };
+  const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+  for (int y = 0; y < height; ++y) {
+    if (rows_.weight[size_t(y)] != 0) continue;
+    const int sourceRow = rows_.first[size_t(y)];
+    uint32_t* target = out + size_t(y) * size_t(stride);
+    if (stretched[sourceRow]) std::memcpy(target, stretched[sourceRow], rowBytes);
+    else stretch(sourceRow, target);
   }
   for (int y = 0; y < height; ++y) {
-    const uint32_t* top = &stretchedRows_[size_t(rows_.first[size_t(y)]) * size_t(width)];
-    uint32_t* target = out + size_t(y) * size_t(width);
     const uint32_t weight = rows_.weight[size_t(y)];
-    if (weight == 0) {
-      std::memcpy(target, top, size_t(width) * sizeof(uint32_t));
-      continue;
-    }
-    const uint32_t* bottom = &stretchedRows_[size_t(rows_.second[size_t(y)]) * size_t(width)];
+    if (weight == 0) continue;
+    const uint32_t* top = stretchedRow(rows_.first[size_t(y)]);
+    const uint32_t* bottom = stretchedRow(rows_.second[size_t(y)]);
+    uint32_t* target = out + size_t(y) * size_t(stride);
     for (int x = 0; x < width; ++x) target[x] = blend(top[x], bottom[x], weight);
   }
 }

@@ -25,13 +25,15 @@ AxisMap mapAxis(int sourceSize, int outputSize);
 
 class PictureScaler {
  public:
-  // `out` holds width * height pixels (0x00RRGGBB) of the view.
-  void scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height);
+  // `out` holds height rows of the view's width pixels (0x00RRGGBB), each
+  // row `stride` pixels after the one before (the width when 0).
+  void scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height, int stride = 0);
 
  private:
   int width_ = 0, height_ = 0;
   AxisMap columns_, rows_;
-  std::vector<uint32_t> stretchedRows_;  // each source row at the output width
+  std::vector<uint32_t> stretchedRows_;   // each source row at the output width
+  std::vector<uint16_t> blendedColumns_;  // the output columns that blend two source pixels
 };
 
 // A picture's pixel under a window position; false outside the view.

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/png.h"
 #include "platform/present.h"
 #include "platform/squareWave.h"
 
@@ -68,6 +69,53 @@ TEST(PresentTest, ScaledPictureKeepsThePaletteColours) {
   EXPECT_EQ(out[0], 0x0000FFu);
   EXPECT_EQ(out[719 * 960 + 959], 0xFF0000u);
   EXPECT_EQ(out[10 * 960 + 500], 0xFF0000u);
+}
+
+// Every output pixel as the two axes' maps say it is made: the columns'
+// blend in the two source rows, then the rows' blend of those.
+uint32_t expectedPixel(const std::vector<uint8_t>& picture, const uint32_t* colours, const platform::AxisMap& across,
+                       const platform::AxisMap& down, int x, int y) {
+  const auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) out |= ((((a >> shift) & 255) * (256 - w) + ((b >> shift) & 255) * w) >> 8) << shift;
+    return out;
+  };
+  const auto rowAt = [&](int row) {
+    const uint8_t* source = &picture[size_t(row) * 320];
+    return mix(colours[source[across.first[size_t(x)]]], colours[source[across.second[size_t(x)]]],
+               across.weight[size_t(x)]);
+  };
+  return mix(rowAt(down.first[size_t(y)]), rowAt(down.second[size_t(y)]), down.weight[size_t(y)]);
+}
+
+TEST(PresentTest, EveryOutputPixelIsItsBlendOfTheSourceAtAnySizeAndStride) {
+  std::vector<uint8_t> picture(64000);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t((i * 2654435761u) >> 13);
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = uint8_t((i * 37) % 64);
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const auto c = [&](int k) { return uint32_t(platform::eightBitComponent(palette[3 * i + k])); };
+    colours[i] = c(0) << 16 | c(1) << 8 | c(2);
+  }
+  const struct {
+    int width, height, stride;
+  } cases[] = {{960, 720, 960},   {1440, 1080, 1456}, {640, 480, 700},
+               {1000, 750, 1000}, {300, 190, 320},    {320, 200, 320}};
+  platform::PictureScaler scaler;
+  for (const auto& c : cases) {
+    std::vector<uint32_t> out(size_t(c.stride) * size_t(c.height), 0xDEADBEEF);
+    scaler.scale(picture.data(), palette, out.data(), c.width, c.height, c.stride);
+    const platform::AxisMap across = platform::mapAxis(320, c.width), down = platform::mapAxis(200, c.height);
+    int wrong = 0, padding = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x)
+        wrong += out[size_t(y) * size_t(c.stride) + size_t(x)] != expectedPixel(picture, colours, across, down, x, y);
+      for (int x = c.width; x < c.stride; ++x) padding += out[size_t(y) * size_t(c.stride) + size_t(x)] != 0xDEADBEEF;
+    }
+    EXPECT_EQ(wrong, 0) << c.width << " x " << c.height;
+    EXPECT_EQ(padding, 0) << "the row's padding is not the view's: " << c.width << " x " << c.height;
+  }
 }
 
 TEST(PresentTest, WindowPositionMapsToThePicture) {

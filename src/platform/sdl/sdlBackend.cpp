@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -32,12 +33,11 @@ using Clock = std::chrono::steady_clock;
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // none: the picture goes straight into the window's surface
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   platform::ViewRect view{0, 0, 1, 1};
   platform::PictureScaler scaler;
-  std::vector<uint32_t> pixels;
   uint8_t shown[platform::screenBytes] = {};  // what the window shows now
   uint8_t shownPalette[768] = {};
   bool stale = true;  // the window must be redrawn
@@ -95,38 +95,92 @@ Clock::time_point timeOf(uint64_t cycles) {
 
 // ---- the picture ---------------------------------------------------------
 
+// The window's surface when the picture is drawn into it, if it holds
+// 32-bit 0x00RRGGBB pixels as the scaler makes them.
+SDL_Surface* pictureSurface(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return nullptr;
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
+// The window's size in pixels (on a high-density screen, not its points).
+void outputSize(int& width, int& height) {
+  width = height = 0;
+  if (display->renderer) {
+    SDL_GetRendererOutputSize(display->renderer, &width, &height);
+  } else if (const SDL_Surface* surface = pictureSurface(display->window)) {
+    width = surface->w;
+    height = surface->h;
+  }
+}
+
 void layOut() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(display->renderer, &w, &h);
+  outputSize(w, h);
   display->view = platform::fitView(w, h);
+  if (!display->renderer) {
+    display->stale = true;
+    return;
+  }
   if (display->view.width != display->textureWidth || display->view.height != display->textureHeight) {
     if (display->texture) SDL_DestroyTexture(display->texture);
     display->texture = SDL_CreateTexture(display->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                          display->view.width, display->view.height);
     display->textureWidth = display->view.width;
     display->textureHeight = display->view.height;
-    display->pixels.assign(size_t(display->view.width) * size_t(display->view.height), 0);
   }
   display->stale = true;
 }
 
+// The black bars round the view in a window of width x height.
+std::array<SDL_Rect, 4> barsRound(const platform::ViewRect& view, int width, int height) {
+  return {SDL_Rect{0, 0, width, view.y}, SDL_Rect{0, view.y + view.height, width, height - view.y - view.height},
+          SDL_Rect{0, view.y, view.x, view.height},
+          SDL_Rect{view.x + view.width, view.y, width - view.x - view.width, view.height}};
+}
+
 // The scaled picture, in its texture, into the view; black bars round it.
+// Only the bars are filled: clearing the whole window first would paint
+// every pixel twice, which the software renderer pays for in full.
 void drawView(SDL_Renderer* renderer, SDL_Texture* texture, const platform::ViewRect& view) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  for (const SDL_Rect& bar : barsRound(view, width, height))
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
   const SDL_Rect target{view.x, view.y, view.width, view.height};
   SDL_RenderCopy(renderer, texture, nullptr, &target);
 }
 
-// What one present costs the CPU: palette and scaling into the view's
-// pixels, the upload, the drawing.
+// What one present costs the CPU: palette and scaling straight into the
+// texture's memory, its upload, the drawing.
 void showPicture(SDL_Renderer* renderer, SDL_Texture* texture, platform::PictureScaler& scaler,
-                 std::vector<uint32_t>& pixels, const platform::ViewRect& view, const uint8_t* picture,
-                 const uint8_t* palette) {
-  scaler.scale(picture, palette, pixels.data(), view.width, view.height);
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), view.width * int(sizeof(uint32_t)));
+                 const platform::ViewRect& view, const uint8_t* picture, const uint8_t* palette) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  scaler.scale(picture, palette, static_cast<uint32_t*>(pixels), view.width, view.height,
+               pitch / int(sizeof(uint32_t)));
+  SDL_UnlockTexture(texture);
   drawView(renderer, texture, view);
   SDL_RenderPresent(renderer);
+}
+
+// Without a renderer: the picture scaled straight into the window's own
+// pixels, which the display then takes as they are (X11's shared memory):
+// one pass over the window and no copy.
+void showInSurface(SDL_Surface* surface, platform::PictureScaler& scaler, const platform::ViewRect& view,
+                   const uint8_t* picture, const uint8_t* palette) {
+  if (view.x < 0 || view.y < 0 || view.x + view.width > surface->w || view.y + view.height > surface->h) return;
+  for (const SDL_Rect& bar : barsRound(view, surface->w, surface->h))
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, 0);
+  if (SDL_LockSurface(surface) != 0) return;
+  auto* origin = static_cast<uint8_t*>(surface->pixels) + size_t(view.y) * size_t(surface->pitch) +
+                 size_t(view.x) * sizeof(uint32_t);
+  scaler.scale(picture, palette, reinterpret_cast<uint32_t*>(origin), view.width, view.height,
+               surface->pitch / int(sizeof(uint32_t)));
+  SDL_UnlockSurface(surface);
 }
 
 void present() {
@@ -140,8 +194,15 @@ void present() {
   std::memcpy(d.shown, picture, sizeof picture);
   std::memcpy(d.shownPalette, palette, 768);
   d.stale = false;
+  if (!d.renderer) {
+    SDL_Surface* surface = pictureSurface(d.window);
+    if (!surface) return;
+    showInSurface(surface, d.scaler, d.view, picture, palette);
+    SDL_UpdateWindowSurface(d.window);
+    return;
+  }
   if (!d.texture) return;
-  showPicture(d.renderer, d.texture, d.scaler, d.pixels, d.view, picture, palette);
+  showPicture(d.renderer, d.texture, d.scaler, d.view, picture, palette);
 }
 
 void presentIfDue() {
@@ -161,6 +222,43 @@ bool invisibleDriverUnasked() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   return invisible && !(asked && SDL_strcasecmp(asked, driver) == 0);
+}
+
+// Whether the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe and the
+// like: a virtual display, a machine without a graphics driver). There it
+// costs about seven times what scaling the picture into the window's shared
+// memory does, so the picture goes there instead.
+bool openGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned glRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(glRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (SDL_strstr(name, software)) return true;
+  return false;
+}
+
+// What the player's machine draws best with: SDL's renderer of choice (or
+// the SDL_RENDER_DRIVER the player names), unless that is OpenGL on the
+// CPU; then the window's own surface (false if none suits either).
+bool chooseDrawing(Window& d) {
+  // SDL would otherwise give its software renderer an OpenGL texture in
+  // place of the window's own pixels (a player's SDL_FRAMEBUFFER_ACCELERATION
+  // still wins).
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+  if (d.renderer && (asked || !openGlOnTheCpu(d.renderer))) return true;
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  d.renderer = nullptr;
+  // The window's own pixels, not one more OpenGL texture standing in for them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (pictureSurface(d.window)) return true;
+  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  return d.renderer != nullptr;
 }
 
 bool openDisplay() {
@@ -183,9 +281,7 @@ bool openDisplay() {
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d->window = SDL_CreateWindow("Vellmor", at.x, at.y, at.w, at.h, flags);
-  if (d->window) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
-  if (d->window && !d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!d->renderer) {
+  if (!d->window || !chooseDrawing(*d)) {
     std::fprintf(stderr, "vellmor: cannot open a window: %s\n", SDL_GetError());
     if (d->window) SDL_DestroyWindow(d->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -203,7 +299,7 @@ bool openDisplay() {
 void closeDisplay() {
   if (!display) return;
   if (display->texture) SDL_DestroyTexture(display->texture);
-  SDL_DestroyRenderer(display->renderer);
+  if (display->renderer) SDL_DestroyRenderer(display->renderer);
   SDL_DestroyWindow(display->window);
   display.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -267,7 +363,7 @@ void mouseMoved(int windowX, int windowY, Uint32 held) {
   // pixels; on a high-density screen the two differ.
   int pointsWide = 1, pointsHigh = 1, pixelsWide = 1, pixelsHigh = 1;
   SDL_GetWindowSize(display->window, &pointsWide, &pointsHigh);
-  SDL_GetRendererOutputSize(display->renderer, &pixelsWide, &pixelsHigh);
+  outputSize(pixelsWide, pixelsHigh);
   if (pointsWide > 0 && pointsHigh > 0) {
     windowX = windowX * pixelsWide / pointsWide;
     windowY = windowY * pixelsHigh / pointsHigh;
@@ -582,8 +678,17 @@ void pushQuit() {
 
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!display) return false;
-  SDL_GetRendererOutputSize(display->renderer, &width, &height);
+  outputSize(width, height);
   pixels.assign(size_t(width) * size_t(height), 0);
+  if (!display->renderer) {
+    SDL_Surface* surface = pictureSurface(display->window);
+    if (!surface || SDL_LockSurface(surface) != 0) return false;
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&pixels[size_t(y) * size_t(width)], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                  size_t(width) * sizeof(uint32_t));
+    SDL_UnlockSurface(surface);
+    return true;
+  }
   drawView(display->renderer, display->texture, display->view);
   return SDL_RenderReadPixels(display->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                               width * int(sizeof(uint32_t))) == 0;
@@ -631,7 +736,6 @@ struct OffscreenPresent::Parts {
   SDL_Texture* texture = nullptr;
   platform::ViewRect view{0, 0, 1, 1};
   platform::PictureScaler scaler;
-  std::vector<uint32_t> pixels;
 };
 
 OffscreenPresent::OffscreenPresent(int width, int height) : parts_(new Parts) {
@@ -642,7 +746,6 @@ OffscreenPresent::OffscreenPresent(int width, int height) : parts_(new Parts) {
   if (p.renderer)
     p.texture =
         SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.view.width, p.view.height);
-  p.pixels.assign(size_t(p.view.width) * size_t(p.view.height), 0);
 }
 
 OffscreenPresent::~OffscreenPresent() {
@@ -656,7 +759,12 @@ bool OffscreenPresent::ready() const { return parts_->texture != nullptr; }
 
 void OffscreenPresent::present(const uint8_t* picture, const uint8_t palette[768]) {
   Parts& p = *parts_;
-  if (p.texture) showPicture(p.renderer, p.texture, p.scaler, p.pixels, p.view, picture, palette);
+  if (p.texture) showPicture(p.renderer, p.texture, p.scaler, p.view, picture, palette);
+}
+
+void OffscreenPresent::presentStraight(const uint8_t* picture, const uint8_t palette[768]) {
+  Parts& p = *parts_;
+  if (p.surface) showInSurface(p.surface, p.scaler, p.view, picture, palette);
 }
 
 }  // namespace sdl

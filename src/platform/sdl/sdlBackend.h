@@ -35,7 +35,9 @@ bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 
 // For the benchmarks: everything the CPU does for one picture shown in a
-// window of this size, through SDL's software renderer into a surface.
+// window of this size, into a surface through SDL's software renderer
+// (`present`), or scaled straight into it as the game does when OpenGL
+// would run on the CPU (`presentStraight`).
 class OffscreenPresent {
  public:
   OffscreenPresent(int width, int height);
@@ -44,6 +46,7 @@ class OffscreenPresent {
   OffscreenPresent& operator=(const OffscreenPresent&) = delete;
   bool ready() const;
   void present(const uint8_t* picture, const uint8_t palette[768]);
+  void presentStraight(const uint8_t* picture, const uint8_t palette[768]);
 
  private:
   struct Parts;
