@@ -5,10 +5,12 @@
 #   scripts/setup.sh ci        - Release build with tests and benchmarks, warnings as errors
 #   scripts/setup.sh sanitize  - clang build with the address and undefined-behaviour
 #                                sanitizers: the tests and the fuzz targets, warnings as errors
+#   scripts/setup.sh web       - the game as WebAssembly for a web page (build/web/), with
+#                                Chromium and Python's websocket client for its tests
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-flavour=${1:?usage: scripts/setup.sh game|ci|sanitize}
+flavour=${1:?usage: scripts/setup.sh game|ci|sanitize|web}
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 # The tests and benchmarks' libraries only where they are built.
@@ -28,6 +30,13 @@ if [ "$flavour" = ci ]; then
 fi
 if [ "$flavour" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)
+fi
+# The web build: emscripten's compiler (its optimiser runs on Node.js), the
+# game's data tools built natively, and headless Chromium driven over its
+# DevTools protocol from Python for the tests.
+if [ "$flavour" = web ]; then
+  packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev emscripten nodejs
+            chromium python3 python3-websocket)
 fi
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/pcKeys.h"
 #include "support/headlessTest.h"
 
 namespace {
@@ -83,6 +84,36 @@ TEST_F(KeyboardTest, ReadKeyWaitsForAScriptedKey) {
   headless::scheduleKey(5, A, false, false);
   EXPECT_EQ(platform::readKey(), 'a');
   EXPECT_EQ(platform::tickCount(), 5u);
+}
+
+// The browser names keys by where they are (KeyboardEvent.code), as SDL
+// numbers them by their USB usage: both reach the same PC keys.
+TEST(PcKeysTest, TheWebsKeyNamesAndUsbUsagesGiveTheSamePcKeys) {
+  const struct {
+    const char* code;
+    int usage;
+    uint8_t scan;
+    bool grey;
+  } cases[] = {{"KeyA", 4, 30, false},           {"KeyQ", 20, 16, false},
+               {"Digit0", 39, 11, false},        {"Enter", 40, 28, false},
+               {"NumpadEnter", 88, 28, true},    {"Escape", 41, 1, false},
+               {"Space", 44, 57, false},         {"F1", 58, 59, false},
+               {"F12", 69, 88, false},           {"ArrowUp", 82, 72, true},
+               {"Numpad8", 96, 72, false},       {"ArrowRight", 79, 77, true},
+               {"ControlRight", 228, 29, true},  {"AltRight", 230, 56, true},
+               {"ShiftLeft", 225, 42, false},    {"Backquote", 53, 41, false},
+               {"IntlBackslash", 100, 86, false}};
+  for (const auto& c : cases) {
+    const platform::PcKey byCode = platform::pcKeyForCode(c.code), byUsage = platform::pcKeyForUsage(c.usage);
+    EXPECT_EQ(byCode.scanCode, c.scan) << c.code;
+    EXPECT_EQ(byCode.grey, c.grey) << c.code;
+    EXPECT_EQ(byUsage.scanCode, c.scan) << c.code;
+    EXPECT_EQ(byUsage.grey, c.grey) << c.code;
+  }
+  for (const char* none : {"MetaLeft", "ContextMenu", "", "keya", "KeyA ", "Key"})
+    EXPECT_EQ(platform::pcKeyForCode(none).scanCode, 0) << "'" << none << "' is no PC key";
+  EXPECT_EQ(platform::pcKeyForCode(nullptr).scanCode, 0);
+  EXPECT_EQ(platform::pcKeyForUsage(227).scanCode, 0) << "the Windows key";
 }
 
 }  // namespace

@@ -2,15 +2,13 @@
 #pragma once
 #include <SDL.h>
 
-#include <cstdint>
+#include "platform/pcKeys.h"
 
 namespace sdl {
 
-struct PcKey {
-  uint8_t scanCode;  // 0: a key the PC keyboard did not have
-  bool grey;         // sent after the 224 prefix byte
-};
+using platform::PcKey;
 
-PcKey pcKeyFor(SDL_Scancode key);
+// SDL's scancodes are the keys' USB usage numbers.
+inline PcKey pcKeyFor(SDL_Scancode key) { return platform::pcKeyForUsage(int(key)); }
 
 }  // namespace sdl
