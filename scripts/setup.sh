@@ -80,5 +80,21 @@ case "$flavour" in
           -DVELLMOR_SANITIZE=ON -DVELLMOR_FUZZ=ON
     cmake --build "$here/build/sanitize" --parallel "$jobs"
     ;;
-  *) echo "setup: unknown build '$flavour' (game, ci or sanitize)" >&2; exit 2 ;;
+  web)
+    # The data files come from a native build: VELLMOR_WEB_DATA names one's
+    # data folder, or build/game makes them.
+    data=${VELLMOR_WEB_DATA:-}
+    if [ -z "$data" ]; then
+      cmake -S "$here" -B "$here/build/game" -DCMAKE_BUILD_TYPE=Release -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF
+      cmake --build "$here/build/game" --parallel "$jobs" --target vellmor_data
+      data=$here/build/game/data
+    fi
+    # emcc's optimiser (on Node.js) finds its modules only with this.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S "$here" -B "$here/build/web-cmake" -DCMAKE_BUILD_TYPE=Release \
+          -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF -DVELLMOR_LTO=OFF -DVELLMOR_WERROR=ON \
+          -DVELLMOR_WEB_DATA="$data" -DVELLMOR_WEB_OUT="$here/build/web"
+    cmake --build "$here/build/web-cmake" --parallel "$jobs"
+    ;;
+  *) echo "setup: unknown build '$flavour' (game, ci, sanitize or web)" >&2; exit 2 ;;
 esac

@@ -179,15 +179,26 @@ bool flushFile(uint16_t handle) {
   return fd >= 0 && ::fsync(fd) == 0;
 }
 
+namespace {
+FilesChangedHook filesChanged = nullptr;
+
+bool changed(bool done) {
+  if (done && filesChanged) filesChanged();
+  return done;
+}
+}  // namespace
+
+void setFilesChangedHook(FilesChangedHook hook) { filesChanged = hook; }
+
 bool renameFile(const char* from, const char* to) {
   std::string source, target;
   if (!hostFileName(from, source) || !hostFileName(to, target)) return false;
-  return ::rename(source.c_str(), target.c_str()) == 0;
+  return changed(::rename(source.c_str(), target.c_str()) == 0);
 }
 
 bool removeFile(const char* name) {
   std::string path;
-  return hostFileName(name, path) && ::unlink(path.c_str()) == 0;
+  return changed(hostFileName(name, path) && ::unlink(path.c_str()) == 0);
 }
 
 }  // namespace platform

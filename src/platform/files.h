@@ -33,6 +33,10 @@ void closeAllFiles();
 // Whole-file operations for writing a file safely.
 bool renameFile(const char* from, const char* to);
 bool removeFile(const char* name);
+// Called after a rename or a removal has changed the files (a browser keeps
+// the saved game in its own storage and copies it there then).
+using FilesChangedHook = void (*)();
+void setFilesChangedHook(FilesChangedHook hook);
 
 // Whether anything (a file, a folder, ...) goes by that name.
 bool nameTaken(const char* name);

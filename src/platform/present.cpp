@@ -53,7 +53,7 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 256 - weight;
   const uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
   const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
-  return redBlue | green;
+  return redBlue | green | (a & 0xFF000000);  // the alpha byte, where there is one, stays
 }
 
 }  // namespace
@@ -72,9 +72,11 @@ void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], ui
       if (columns_.weight[size_t(x)] != 0) blendedColumns_.push_back(uint16_t(x));
   }
   uint32_t colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = uint32_t(eightBitComponent(palette[3 * i])) << 16 |
-                 uint32_t(eightBitComponent(palette[3 * i + 1])) << 8 | eightBitComponent(palette[3 * i + 2]);
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t red = eightBitComponent(palette[3 * i]), green = eightBitComponent(palette[3 * i + 1]),
+                   blue = eightBitComponent(palette[3 * i + 2]);
+    colours[i] = order_ == Order::xrgb ? red << 16 | green << 8 | blue : 0xFF000000u | blue << 16 | green << 8 | red;
+  }
 
   // Each source row is stretched once, straight into the first output row
   // that shows it unblended; the other rows showing it copy that one, and

@@ -25,11 +25,17 @@ AxisMap mapAxis(int sourceSize, int outputSize);
 
 class PictureScaler {
  public:
-  // `out` holds height rows of the view's width pixels (0x00RRGGBB), each
+  // Pixels as 0x00RRGGBB words (SDL's), or as the bytes red, green, blue,
+  // 255 (a web canvas's).
+  enum class Order { xrgb, rgbaBytes };
+  explicit PictureScaler(Order order = Order::xrgb) : order_(order) {}
+
+  // `out` holds height rows of the view's width pixels, each
   // row `stride` pixels after the one before (the width when 0).
   void scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height, int stride = 0);
 
  private:
+  Order order_;
   int width_ = 0, height_ = 0;
   AxisMap columns_, rows_;
   std::vector<uint32_t> stretchedRows_;   // each source row at the output width

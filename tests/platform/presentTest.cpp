@@ -115,6 +115,21 @@ TEST(PresentTest, EveryOutputPixelIsItsBlendOfTheSourceAtAnySizeAndStride) {
     }
     EXPECT_EQ(wrong, 0) << c.width << " x " << c.height;
     EXPECT_EQ(padding, 0) << "the row's padding is not the view's: " << c.width << " x " << c.height;
+
+    // A canvas's bytes: red, green, blue, opaque, blends included.
+    std::vector<uint32_t> canvas(out.size(), 0);
+    platform::PictureScaler(platform::PictureScaler::Order::rgbaBytes)
+        .scale(picture.data(), palette, canvas.data(), c.width, c.height, c.stride);
+    int wrongBytes = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const size_t i = size_t(y) * size_t(c.stride) + size_t(x);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&canvas[i]);
+        const uint32_t want = out[i];
+        wrongBytes += bytes[0] != uint8_t(want >> 16) || bytes[1] != uint8_t(want >> 8) || bytes[2] != uint8_t(want) ||
+                      bytes[3] != 255;
+      }
+    EXPECT_EQ(wrongBytes, 0) << c.width << " x " << c.height;
   }
 }
 
