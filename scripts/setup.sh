@@ -32,11 +32,10 @@ if [ "$flavour" = sanitize ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)
 fi
 # The web build: emscripten's compiler (its optimiser runs on Node.js), the
-# game's data tools built natively, and headless Chromium driven over its
-# DevTools protocol from Python for the tests.
+# game's data tools built natively, and headless Chromium, driven over its
+# DevTools protocol from Python, for the tests.
 if [ "$flavour" = web ]; then
-  packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev emscripten nodejs
-            chromium python3 python3-websocket)
+  packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev emscripten nodejs chromium python3)
 fi
 
 missing=()
@@ -54,8 +53,11 @@ if ((${#missing[@]})); then
     sudo=(sudo)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Exit code 3: the packages could not be installed (the test command tells
+  # that apart from a build that fails).
+  "${sudo[@]}" apt-get update -q || { echo "setup: apt-get update failed" >&2; exit 3; }
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    { echo "setup: could not install ${missing[*]}" >&2; exit 3; }
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -206,6 +206,12 @@ def saved_game_survives_reload(browser, url):
     time.sleep(0.3)
     walked = hero(browser)
     check(walked[1] > before[1] and walked[2] == before[2], f"the Right arrow walks the hero right ({before} -> {walked})")
+    silent = browser.evaluate("Module.vellmorAudio ? Module.vellmorLoudest : -1")
+    browser.tap("Space", " ", " ")  # he drops what he holds, with its sound
+    time.sleep(0.6)
+    loudest = browser.evaluate("Module.vellmorAudio ? Module.vellmorLoudest : -1")
+    check(silent == 0 and loudest > 0.05,
+          f"the speaker sounds through Web Audio when the hero drops his staff (loudest sample {silent}, then {loudest})")
     browser.tap("KeyS", "s", "s")
     time.sleep(0.5)
     browser.tap("KeyY", "y", "y")

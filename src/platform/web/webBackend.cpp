@@ -33,9 +33,7 @@ constexpr const char* canvasTarget = "#screen";
 double startedMs = 0;
 bool scripted = false;
 
-uint64_t realNow() {
-  return uint64_t((emscripten_get_now() - startedMs) * (platform::timerCyclesPerSecond / 1000.0));
-}
+uint64_t realNow() { return uint64_t((emscripten_get_now() - startedMs) * (platform::timerCyclesPerSecond / 1000.0)); }
 
 // A scripted run keeps the game's time as the headless backend does (a poll
 // costs 16 cycles, a wait ends exactly when asked), held back to real time,
@@ -229,9 +227,10 @@ void speakerChanged(uint16_t hertz, uint64_t cycles) {
 // The page's files: the saved game goes to the browser's storage at once.
 void keepSaves() {
   EM_ASM({
-    FS.syncfs(false, function(error) {
-      if (error) console.error('vellmor: the browser did not keep the saved game', error);
-    });
+    FS.syncfs(
+        false, function(error) {
+          if (error) console.error('vellmor: the browser did not keep the saved game', error);
+        });
   });
 }
 
@@ -257,10 +256,13 @@ void startSoundOnFirstTouch() {
       const size = 2048;
       const node = context.createScriptProcessor(size, 0, 1);
       const at = Module._vellmorSoundStarted(context.sampleRate, size) >> 2;
+      Module.vellmorLoudest = 0;  // the loudest sample played, for the page's tests
       node.onaudioprocess = function(event) {
         const out = event.outputBuffer.getChannelData(0);
         Module._vellmorSoundNeeded(out.length);
         out.set(HEAPF32.subarray(at, at + out.length));
+        for (let i = 0; i < out.length; i += 8)
+          Module.vellmorLoudest = Math.max(Module.vellmorLoudest, Math.abs(out[i]));
       };
       node.connect(context.destination);
       context.resume();
@@ -279,14 +281,14 @@ void loadKeptSaves() {
         const folder = UTF8ToString($0);
         try {
           FS.mkdir(folder);
-        } catch (e) {
-        }
+        } catch (e) {}
         FS.mount(IDBFS, {}, folder);
         Module.vellmorSavesLoaded = 0;
-        FS.syncfs(true, function(error) {
-          if (error) console.error("vellmor: the saved games kept by the browser could not be read", error);
-          Module.vellmorSavesLoaded = 1;
-        });
+        FS.syncfs(
+            true, function(error) {
+              if (error) console.error("vellmor: the saved games kept by the browser could not be read", error);
+              Module.vellmorSavesLoaded = 1;
+            });
       },
       saveFolder);
   while (!EM_ASM_INT({ return Module.vellmorSavesLoaded; })) emscripten_sleep(10);
