@@ -160,6 +160,14 @@ class Browser:
         time.sleep(0.08)
         self.key(code, key, text, False)
 
+    def click(self, x, y):
+        """A left click at a place on the page, the pointer moved there first."""
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        time.sleep(0.1)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+            time.sleep(0.1)
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -182,7 +182,15 @@ def canvas_signature(browser):
     })()""")
 
 
-def start_game(browser):
+def click_picture(browser, x, y):
+    """A click on the game's pixel (x, y), wherever the canvas is on the page."""
+    left, top, width, height = browser.evaluate(
+        "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()")
+    browser.click(left + (x + 0.5) * width / 320, top + (y + 0.5) * height / 200)
+
+
+def start_game(browser, with_mouse=False):
     page_shown(browser)
     time.sleep(1.5)
     logo = canvas_signature(browser)
@@ -191,8 +199,11 @@ def start_game(browser):
     time.sleep(4.5)
     menu = canvas_signature(browser)
     check(menu != logo and menu[0] > 0, "a key leads on to the menu")
-    browser.tap("KeyS", "s", "s")
-    browser.wait_for("Module._vellmorHeroX() > 0", 10, "a new game")
+    if with_mouse:
+        click_picture(browser, 160, 70)  # the menu's Start Game button
+    else:
+        browser.tap("KeyS", "s", "s")
+    browser.wait_for("Module._vellmorHeroX() > 0", 10, "a new game" + (" from a click" if with_mouse else ""))
 
 
 def saved_game_survives_reload(browser, url):
@@ -220,7 +231,7 @@ def saved_game_survives_reload(browser, url):
     time.sleep(1.0)  # the browser's storage takes it
     browser.call("Page.reload", ignoreCache=True)
     time.sleep(0.5)
-    start_game(browser)
+    start_game(browser, with_mouse=True)
     fresh = hero(browser)
     browser.tap("KeyL", "l", "l")
     time.sleep(0.5)
