@@ -16,6 +16,17 @@ function failed(text) {
   progress.hidden = true;
 }
 
+// What went wrong, in a player's words: which of the game's files did not
+// arrive, or the browser's own message without emscripten's advice to
+// developers.
+function reason(what) {
+  const text = String(what || '');
+  if (/fetching of the wasm failed|wasm/i.test(text) && /fail|abort/i.test(text)) return 'vellmor.wasm did not load';
+  const file = /(vellmor\.(?:data|wasm|js))/.exec(text);
+  if (/not found|network|missing/i.test(text) && file) return file[1] + ' did not load';
+  return text.replace(/\s*Build with -s ASSERTIONS=1 for more info\.?/g, '').replace(/^(Uncaught )?(RuntimeError: )?/, '');
+}
+
 // The largest 4:3 place that fits: a whole multiple of 320 x 240 when one
 // fits, otherwise whatever fits.
 function layOut() {
@@ -77,7 +88,7 @@ var Module = {
     loading.classList.remove('failed');
   },
   onAbort(what) {
-    failed('The game could not start: ' + what);
+    failed('The game could not start: ' + reason(what) + '. Reload the page to try again.');
   },
   printErr(text) {
     console.error(text);
@@ -87,6 +98,8 @@ window.Module = Module;
 
 // A file that does not arrive, or the game failing as it starts.
 window.addEventListener('error', (event) => {
-  if (event.target && event.target.tagName === 'SCRIPT') failed('The game could not load: ' + event.target.src + ' is missing.');
-  else if (!loading.classList.contains('hidden')) failed('The game could not load (' + event.message + ').');
+  if (event.target && event.target.tagName === 'SCRIPT')
+    failed('The game could not load: ' + reason(event.target.src + ' missing') + '. Reload the page to try again.');
+  else if (!loading.classList.contains('hidden'))
+    failed('The game could not load: ' + reason(event.message) + '. Reload the page to try again.');
 }, true);

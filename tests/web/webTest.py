@@ -242,6 +242,21 @@ def saved_game_survives_reload(browser, url):
           f"after reloading the page, the loaded game has the hero where he was saved ({saved}; a new game: {fresh})")
 
 
+def failed_load_says_so(browser, page, work):
+    """The page without its data file: a clear message in place of the game."""
+    broken = os.path.join(work, "broken-page")
+    shutil.copytree(page, broken)
+    os.remove(os.path.join(broken, "vellmor.data"))
+    server, url = serve(broken)
+    try:
+        browser.navigate(url)
+        browser.wait_for("document.getElementById('loading').classList.contains('failed')", 20, "a failed load")
+        text = browser.evaluate("document.getElementById('status').textContent")
+        check("vellmor.data did not load" in text and "Reload" in text, f"a failed load says what failed ('{text}')")
+    finally:
+        server.shutdown()
+
+
 def main():
     if os.environ.get("VELLMOR_WEB_SKIP"):
         print(f"skipped: {os.environ['VELLMOR_WEB_SKIP']}")
@@ -262,6 +277,7 @@ def main():
         saved_game_survives_reload(browser, url)
         errors = [line for line in browser.console if line.startswith("exception")]
         check(not errors, f"no script errors ({errors[:3]})")
+        failed_load_says_so(browser, page, work)
     except (AssertionError, RuntimeError) as error:
         check(False, str(error))
     finally:
