@@ -242,6 +242,20 @@ def saved_game_survives_reload(browser, url):
           f"after reloading the page, the loaded game has the hero where he was saved ({saved}; a new game: {fresh})")
 
 
+def quitting_ends_the_page(browser):
+    """From play: the quit question, the menu's Quit, the credits; the page says the game has ended."""
+    browser.tap("Escape", "Escape")
+    time.sleep(0.5)
+    browser.tap("KeyY", "y", "y")
+    time.sleep(1.5)
+    browser.tap("KeyQ", "q", "q")
+    time.sleep(1.5)
+    browser.tap("Enter", "Enter", "\r")
+    browser.wait_for("document.getElementById('status').textContent.includes('ended')", 10, "the end of the game")
+    shown = browser.evaluate("!document.getElementById('loading').classList.contains('hidden')")
+    check(shown, "quitting ends the game and the page says so")
+
+
 def failed_load_says_so(browser, page, work):
     """The page without its data file: a clear message in place of the game."""
     broken = os.path.join(work, "broken-page")
@@ -275,6 +289,7 @@ def main():
         browser.call("Performance.enable")
         same_pixels(browser, url, native_shots(vellmor, data, work))
         saved_game_survives_reload(browser, url)
+        quitting_ends_the_page(browser)
         errors = [line for line in browser.console if line.startswith("exception")]
         check(not errors, f"no script errors ({errors[:3]})")
         failed_load_says_so(browser, page, work)
