@@ -21,6 +21,7 @@
 #include "view/statusPanel.h"
 #include "world/placement.h"
 #include "world/random.h"
+#include "world/worldScreens.h"
 #include "world/worldState.h"
 #include "world/worldStep.h"
 
@@ -113,17 +114,26 @@ void BM_GameDrawingDark(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDrawingDark);
 
-// The world's update and the hero's step, then the drawing: a frame of play.
+// The world's update and the hero's step, then the drawing: a frame of play
+// as the game's loop makes it. The status panel is drawn when the world says
+// it changed (a pick-up, a key), as in the game, not every frame.
 void BM_FullFrame(benchmark::State& state) {
   newGameInStartRoom();
+  redrawStatusPanel();
+  const WorldScreens saved = worldScreens;
+  worldScreens.redrawStatusPanel = redrawStatusPanel;
   player.walking = 1;
   for (auto _ : state) {
     player.facing = uint8_t((frameCounter / 20) & 7);
     stepWorld();
-    drawOneFrame();
-    if (player.dying) newGameInStartRoom();
+    drawFrame();
+    if (player.dying) {
+      newGameInStartRoom();
+      redrawStatusPanel();
+    }
     benchmark::ClobberMemory();
   }
+  worldScreens = saved;
 }
 BENCHMARK(BM_FullFrame);
 
