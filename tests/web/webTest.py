@@ -172,6 +172,15 @@ def hero(browser):
     return browser.evaluate("[Module._vellmorHeroRoom(), Module._vellmorHeroX(), Module._vellmorHeroY()]")
 
 
+CANVAS_LIT = """() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 64) if (d[i] | d[i + 1] | d[i + 2]) lit++;
+    return lit;
+}"""
+
+
 def canvas_signature(browser):
     return browser.evaluate("""(() => {
         const c = document.getElementById('screen');
@@ -190,20 +199,43 @@ def click_picture(browser, x, y):
     browser.click(left + (x + 0.5) * width / 320, top + (y + 0.5) * height / 200)
 
 
+def settled_picture(browser, seconds, unlike=None):
+    """The canvas once it stops changing (and differs from `unlike`)."""
+    deadline = time.time() + seconds
+    last = None
+    while time.time() < deadline:
+        now = canvas_signature(browser)
+        if now == last and now != unlike and now[0] > 0:
+            return now
+        last = now
+        time.sleep(0.4)
+    return None
+
+
 def start_game(browser, with_mouse=False):
     page_shown(browser)
-    time.sleep(1.5)
+    browser.wait_for(f"({CANVAS_LIT})() > 0", 20, "the logo")
     logo = canvas_signature(browser)
     check(logo[0] > 0, f"the logo shows ({logo[0]} lit pixels)")
     browser.tap("Space", " ", " ")
-    time.sleep(4.5)
-    menu = canvas_signature(browser)
-    check(menu != logo and menu[0] > 0, "a key leads on to the menu")
-    if with_mouse:
-        click_picture(browser, 160, 70)  # the menu's Start Game button
-    else:
-        browser.tap("KeyS", "s", "s")
-    browser.wait_for("Module._vellmorHeroX() > 0", 10, "a new game" + (" from a click" if with_mouse else ""))
+    menu = settled_picture(browser, 15, unlike=logo)
+    check(menu is not None, "a key leads on to the menu, which settles")
+    # The menu takes input once it has faded in; until a game is drawn (the
+    # room shown is set by the playfield's drawing) the key or click is given
+    # again, a few seconds apart.
+    attempts = 0
+    for attempts in range(1, 6):
+        if with_mouse:
+            click_picture(browser, 160, 70)  # the menu's Start Game button
+        else:
+            browser.tap("KeyS", "s", "s")
+        try:
+            browser.wait_for("Module._vellmorHeroRoom() != 0", 3, "a new game")
+            break
+        except AssertionError:
+            pass
+    check(hero(browser)[0] != 0, "a new game starts from the menu" + (" with a click" if with_mouse else " with S") +
+          f" ({attempts} tries)")
 
 
 def saved_game_survives_reload(browser, url):
@@ -228,7 +260,7 @@ def saved_game_survives_reload(browser, url):
     browser.tap("KeyY", "y", "y")
     browser.wait_for("Module.FS.analyzePath('/save/VELLMOR.SAV').exists", 10, "the saved game")
     saved = hero(browser)
-    time.sleep(1.0)  # the browser's storage takes it
+    browser.wait_for("Module.vellmorSavesKept > 0", 10, "the browser's storage taking the saved game")
     browser.call("Page.reload", ignoreCache=True)
     time.sleep(0.5)
     start_game(browser, with_mouse=True)
@@ -244,14 +276,15 @@ def saved_game_survives_reload(browser, url):
 
 def quitting_ends_the_page(browser):
     """From play: the quit question, the menu's Quit, the credits; the page says the game has ended."""
+    playing = canvas_signature(browser)
     browser.tap("Escape", "Escape")
     time.sleep(0.5)
     browser.tap("KeyY", "y", "y")
-    time.sleep(1.5)
+    check(settled_picture(browser, 15, unlike=playing) is not None, "the quit question leads back to the menu")
     browser.tap("KeyQ", "q", "q")
     time.sleep(1.5)
     browser.tap("Enter", "Enter", "\r")
-    browser.wait_for("document.getElementById('status').textContent.includes('ended')", 10, "the end of the game")
+    browser.wait_for("document.getElementById('status').textContent.includes('ended')", 15, "the end of the game")
     shown = browser.evaluate("!document.getElementById('loading').classList.contains('hidden')")
     check(shown, "quitting ends the game and the page says so")
 

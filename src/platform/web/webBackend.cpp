@@ -224,12 +224,14 @@ void speakerChanged(uint16_t hertz, uint64_t cycles) {
   if (voice) voice->track.change(cycles, hertz);
 }
 
-// The page's files: the saved game goes to the browser's storage at once.
+// The page's files: the saved game goes to the browser's storage at once
+// (Module.vellmorSavesKept counts the copies the browser has confirmed).
 void keepSaves() {
   EM_ASM({
     FS.syncfs(
         false, function(error) {
           if (error) console.error('vellmor: the browser did not keep the saved game', error);
+          else Module.vellmorSavesKept = (Module.vellmorSavesKept || 0) + 1;
         });
   });
 }
