@@ -32,11 +32,19 @@ Area laidOutFrom(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
               std::min(y1 + h - 1, height - 1)};
 }
 
+// A row in 32-byte steps and the rest: short rows of a size the compiler
+// knows would otherwise become string instructions that are slow to start.
+inline void copyRow(uint8_t* to, const uint8_t* from, int count) {
+  int c = 0;
+  for (; c + 32 <= count; c += 32) std::memcpy(to + c, from + c, 32);
+  std::memcpy(to + c, from + c, size_t(count - c));
+}
+
 void copyRows(const uint8_t* from, uint8_t* to, const Area& area) {
   if (area.empty()) return;
   for (int row = area.top; row <= area.bottom; ++row) {
     const int at = row * width + area.left;
-    std::memcpy(to + at, from + at, size_t(area.right - area.left + 1));
+    copyRow(to + at, from + at, area.right - area.left + 1);
   }
 }
 

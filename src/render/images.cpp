@@ -87,18 +87,28 @@ bool holdsItsPixels(const Image& image, uint16_t length) {
 // sides: what sticks out lands in the neighbouring row.
 // One row, sixteen pixels at a time through a copy of its own: with no
 // question of the image and the picture overlapping, the compiler does the
-// sixteen in a few vector steps. (A tile's row is one such step.)
+// sixteen in a few vector steps. (A tile's row is one such step.) A row
+// longer than sixteen ends with the last sixteen, partly done again: every
+// blend here gives the same pixel done twice as once (what it writes comes
+// from the image's pixel, or is an OR or AND with it).
+template <typename Blend>
+inline void blendSixteen(uint8_t* to, const uint8_t* from, Blend blend) {
+  uint8_t target[16], source[16];
+  std::memcpy(target, to, 16);
+  std::memcpy(source, from, 16);
+  for (int i = 0; i < 16; ++i) blend(target[i], source[i]);
+  std::memcpy(to, target, 16);
+}
+
 template <typename Blend>
 inline void blendRow(uint8_t* to, const uint8_t* from, int count, Blend blend) {
-  int c = 0;
-  for (; c + 16 <= count; c += 16) {
-    uint8_t target[16], source[16];
-    std::memcpy(target, to + c, 16);
-    std::memcpy(source, from + c, 16);
-    for (int i = 0; i < 16; ++i) blend(target[i], source[i]);
-    std::memcpy(to + c, target, 16);
+  if (count < 16) {
+    for (int c = 0; c < count; ++c) blend(to[c], from[c]);
+    return;
   }
-  for (; c < count; ++c) blend(to[c], from[c]);
+  int c = 0;
+  for (; c + 16 <= count; c += 16) blendSixteen(to + c, from + c, blend);
+  if (c < count) blendSixteen(to + count - 16, from + count - 16, blend);
 }
 
 template <typename Blend>
@@ -121,10 +131,12 @@ void blendRows(int16_t x, int16_t y, const Image& image, int firstRow, int lastR
   }
 }
 
-// The rows of the image that fall on the picture's rows 0..199.
+// The rows of the image that fall on the picture's rows top..bottom (within 0..199).
 template <typename Blend>
-void blendOnPicture(int16_t x, int16_t y, const Image& image, Blend blend) {
-  const int firstRow = std::max(0, -y), lastRow = std::min(imageHeight(image) - 1, pictureHeight - 1 - y);
+void blendOnPicture(int16_t x, int16_t y, const Image& image, Blend blend, int top = 0,
+                    int bottom = pictureHeight - 1) {
+  const int firstRow = std::max({0, -y, top - y});
+  const int lastRow = std::min({imageHeight(image) - 1, pictureHeight - 1 - y, bottom - y});
   blendRows(x, y, image, firstRow, lastRow, frameBuffer, frameBufferSize, blend);
 }
 
@@ -199,16 +211,23 @@ void loadImage(FileHandle file, Image*& slot) {
   }
 }
 
-void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark) {
+void drawSpriteRows(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark, int top, int bottom) {
   if (!image || imageHeight(*image) > spriteMaxHeight || imageWidth(*image) > spriteMaxWidth) return;
   const uint8_t darkBit = dark ? 128 : 0;
   // Pixels 0 and 128..255 are see-through; 48 and up take the colour shift.
   // Written as selects with no branch, so the compiler can do a row's
   // pixels many at a time.
-  blendOnPicture(x, y, *image, [shift, darkBit](uint8_t& to, uint8_t p) {
-    const uint8_t drawn = uint8_t(p + (p >= 48 ? shift : 0)) | darkBit;
-    to = uint8_t(p - 1) < 127 ? drawn : to;
-  });
+  blendOnPicture(
+      x, y, *image,
+      [shift, darkBit](uint8_t& to, uint8_t p) {
+        const uint8_t drawn = uint8_t(p + (p >= 48 ? shift : 0)) | darkBit;
+        to = uint8_t(p - 1) < 127 ? drawn : to;
+      },
+      top, bottom);
+}
+
+void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark) {
+  drawSpriteRows(x, y, image, shift, dark, 0, pictureHeight - 1);
 }
 
 void orImage(int16_t x, int16_t y, const Image* image) {

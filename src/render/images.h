@@ -97,6 +97,8 @@ void loadImage(FileHandle file, Image*& slot);
 // nothing. Pixels 0 and 128..255 are transparent, 48..127 take the shift,
 // and a non-zero `dark` sets bit 7 of what is written.
 void drawSprite(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark);
+// The same, only the image's rows that land on the picture's rows top..bottom.
+void drawSpriteRows(int16_t x, int16_t y, const Image* image, uint8_t shift, uint8_t dark, int top, int bottom);
 // Every pixel is a mask combined with the frame buffer; rows cut to 0..199.
 void orImage(int16_t x, int16_t y, const Image* image);
 void andImage(int16_t x, int16_t y, const Image* image);

@@ -124,11 +124,14 @@ TileDrawing tileDrawing(int row, int column) {
   return d;
 }
 
-void drawTile(int row, int column) {
+// The tile's pictures on the picture's rows top..bottom only.
+void drawTileRows(int row, int column, int top, int bottom) {
   const TileDrawing d = tileDrawing(row, column);
-  drawSprite(int16_t(d.x), int16_t(d.floorY), d.floor, 0, d.dark);
-  drawSprite(int16_t(d.x), int16_t(d.wallY), d.wall, 0, d.dark);
+  drawSpriteRows(int16_t(d.x), int16_t(d.floorY), d.floor, 0, d.dark, top, bottom);
+  drawSpriteRows(int16_t(d.x), int16_t(d.wallY), d.wall, 0, d.dark, top, bottom);
 }
+
+void drawTile(int row, int column) { drawTileRows(row, column, 0, platform::screenHeight - 1); }
 
 Box tileArea(int row, int column) {
   const TileDrawing d = tileDrawing(row, column);
@@ -355,9 +358,15 @@ struct TilePicture {
   bool made = false;
   TileSources sources;
   uint8_t pixels[frameBufferSize];
-  uint8_t covered[frameBufferSize];       // 0xFF where a tile (or the top strip) drew
-  bool wholeRow[platform::screenHeight];  // every pixel of the row covered
-  bool coversSpill;                       // a tile drew past the picture's end
+  uint8_t covered[frameBufferSize];  // 0xFF where a tile (or the top strip) drew
+  // Where each row's covered pixels lie: one unbroken run [from, to) is
+  // copied (the playfield's rows: the status panel's columns stay as they
+  // are), anything else is blended pixel by pixel.
+  struct RowCover {
+    int16_t from, to;
+    bool run;
+  } rowCover[platform::screenHeight];
+  bool coversSpill;  // a tile drew past the picture's end
 };
 TilePicture tilePicture;
 
@@ -407,7 +416,10 @@ void makeTilePicture(const TileSources& sources) {
   std::memcpy(frameBuffer, kept, frameBufferSize);
   for (int y = 0; y < platform::screenHeight; ++y) {
     const uint8_t* row = p.covered + y * platform::screenWidth;
-    p.wholeRow[y] = std::count(row, row + platform::screenWidth, 0) == 0;
+    const uint8_t* first = std::find(row, row + platform::screenWidth, 0xFF);
+    const uint8_t* end = std::find(first, row + platform::screenWidth, 0);
+    const bool run = std::find(end, row + platform::screenWidth, 0xFF) == row + platform::screenWidth;
+    p.rowCover[y] = {int16_t(first - row), int16_t(end - row), run};
   }
   p.coversSpill = std::count(p.covered + platform::screenBytes, p.covered + frameBufferSize, 0) !=
                   frameBufferSize - platform::screenBytes;
@@ -438,7 +450,9 @@ void drawTilePicture() {
   const TilePicture& p = tilePicture;
   for (int y = 0; y < platform::screenHeight; ++y) {
     const int at = y * platform::screenWidth;
-    if (p.wholeRow[y]) std::memcpy(frameBuffer + at, p.pixels + at, platform::screenWidth);
+    const TilePicture::RowCover& cover = p.rowCover[y];
+    if (cover.run)
+      std::memcpy(frameBuffer + at + cover.from, p.pixels + at + cover.from, size_t(cover.to - cover.from));
     else blendCovered(frameBuffer + at, p.pixels + at, p.covered + at, platform::screenWidth);
   }
   if (p.coversSpill) {
@@ -450,6 +464,8 @@ void drawTilePicture() {
 // The tiles of the rows below `row` that reach over what its things drew,
 // and, since a tile drawn again now lies over the tiles below it that were
 // drawn after it, those of them that reach over it too, and so on down.
+// A tile is drawn again only on the picture rows where something it meets
+// was drawn: elsewhere the tile picture already shows what it would.
 void coverAgain(int row) {
   if (!thingsDrawn.any) return;
   static Box redrawn[viewRows * viewColumns + 1];
@@ -459,11 +475,17 @@ void coverAgain(int row) {
   // A tile's pictures start at most a wall's rise above its top.
   for (int below = row + 1; below < viewRows && 16 * below - 4 - highestRise() <= lowest; ++below)
     for (int column = 0; column < viewColumns; ++column) {
-      const Box area = tileArea(below, column);
-      bool under = false;
-      for (int i = 0; i < count && !under; ++i) under = area.meets(redrawn[i]);
-      if (!under) continue;
-      drawTile(below, column);
+      Box area = tileArea(below, column);
+      int top = area.bottom + 1, bottom = area.top - 1;
+      for (int i = 0; i < count; ++i)
+        if (area.meets(redrawn[i])) {
+          top = std::min(top, redrawn[i].top);
+          bottom = std::max(bottom, redrawn[i].bottom);
+        }
+      area.top = std::max(area.top, top);
+      area.bottom = std::min(area.bottom, bottom);
+      if (area.top > area.bottom) continue;
+      drawTileRows(below, column, area.top, area.bottom);
       redrawn[count++] = area;
       if (area.bottom > lowest) lowest = area.bottom;
     }

@@ -202,6 +202,35 @@ TEST_F(ImagesTest, MasksSetAndClearTheDarkBit) {
   EXPECT_EQ(pixel(40, 29), before[29 * 320 + 40]) << "outside the mask";
 }
 
+// Every width, with see-through pixels scattered through each row (the
+// blitters take rows sixteen pixels at a time, the last sixteen partly
+// again), and the row-limited sprite that redraws tiles: each pixel as the
+// rule says, nothing beside or outside the rows asked for.
+TEST_F(ImagesTest, EveryWidthDrawsEachPixelByTheRuleAndRowLimitsHold) {
+  for (int w = 1; w <= 40; ++w) {
+    const TestImage image(w, 6, [w](int c, int r) {
+      const int v = (c * 37 + r * 11 + w) % 160;
+      return uint8_t(v < 20 ? 0 : v > 140 ? 200 : v);  // 0 and 128 up: see-through
+    });
+    for (int top : {0, 22}) {
+      std::memset(frameBuffer, 9, frameBufferSize);
+      const int bottom = top == 0 ? 199 : 23;  // all rows, or only rows 22..23 of 20..25
+      drawSpriteRows(30, 20, image.image(), 8, 1, top, bottom);
+      int wrong = 0;
+      for (int y = 19; y <= 26; ++y)
+        for (int x = 28; x < 30 + w + 2; ++x) {
+          uint8_t want = 9;
+          if (x >= 30 && x < 30 + w && y >= 20 && y < 26 && y >= top && y <= bottom) {
+            const uint8_t p = image.bytes[4 + size_t(y - 20) * size_t(w) + size_t(x - 30)];
+            if (p != 0 && p < 128) want = uint8_t((p >= 48 ? p + 8 : p) | 128);
+          }
+          wrong += pixel(x, y) != want;
+        }
+      EXPECT_EQ(wrong, 0) << "width " << w << ", rows from " << top;
+    }
+  }
+}
+
 // No horizontal cut: what sticks out past a side lands in the next row.
 TEST_F(ImagesTest, ImagesPastASideWrapIntoTheNeighbouringRow) {
   const TestImage image = row({1, 2, 3, 4, 5, 6, 7, 8});
