@@ -1,5 +1,7 @@
 #include "world/movement.h"
 
+#include <algorithm>
+
 #include "world/placement.h"
 #include "world/worldScreens.h"
 #include "world/worldSounds.h"
@@ -110,10 +112,15 @@ bool stoppedByGate(const Item& item, int16_t newX, int16_t newY) {
 
 }  // namespace
 
+// Sorted by the gates' height on the map, so a walker looks only at the few
+// within a gate's reach up and down. Which gates stop it does not depend on
+// the order they are looked at in: any one that does sends it back.
 void findGatesForMonsters() {
   gateSlots.count = 0;
   for (int16_t slot = 0; slot < itemSlots; ++slot)
     if (items[slot].kind > 0 && isGateKind(items[slot].kind)) gateSlots.slots[gateSlots.count++] = slot;
+  std::sort(gateSlots.slots, gateSlots.slots + gateSlots.count,
+            [](int16_t a, int16_t b) { return items[a].y < items[b].y; });
   gateSlots.known = true;
 }
 
@@ -126,11 +133,15 @@ void resolveMove(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY, int16
   if (newY > worldMaxY) newY = worldMaxY;
   stopAtWalls(oldX, oldY, newX, newY, radius);
 
-  if (!asHero && gateSlots.known) {  // a walker: only gates stop it, in slot order
-    for (int i = 0; i < gateSlots.count; ++i)
-      if (stoppedByGate(items[gateSlots.slots[i]], newX, newY)) {
+  if (!asHero && gateSlots.known) {  // a walker: only gates stop it
+    const int16_t* begin = gateSlots.slots;
+    const int16_t* end = begin + gateSlots.count;
+    const int16_t* near = std::lower_bound(begin, end, newY - 5, [](int16_t slot, int y) { return items[slot].y < y; });
+    for (; near != end && items[*near].y <= newY + 5; ++near)
+      if (stoppedByGate(items[*near], newX, newY)) {
         newX = oldX;
         newY = oldY;
+        break;
       }
     return;
   }
