@@ -84,19 +84,13 @@ class Browser:
                  "--disable-quic", "--autoplay-policy=no-user-gesture-required",
                  "--remote-debugging-port=0", f"--user-data-dir={self.profile.name}",
                  "--window-size=1280,1000"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        self.process = subprocess.Popen([chromium, *flags, "about:blank"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
-        port = None
-        deadline = time.time() + 60
-        while port is None and time.time() < deadline:
-            line = self.process.stderr.readline()
-            if not line and self.process.poll() is not None:
-                break
-            found = re.search(r"DevTools listening on ws://[^:]+:(\d+)/", line)
-            if found:
-                port = int(found.group(1))
+        # Chromium's sandbox refuses root, and needs user namespaces some CI
+        # machines do not give; it only ever loads the test's own local page.
+        port = None if os.geteuid() == 0 else self._start(chromium, flags)
+        if port is None:
+            if os.geteuid() != 0:
+                print("note: Chromium did not start with its sandbox here; starting it without", flush=True)
+            port = self._start(chromium, flags + ["--no-sandbox"])
         if port is None:
             self.close()
             raise RuntimeError("Chromium did not start")
@@ -107,6 +101,22 @@ class Browser:
         self.console = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+
+    def _start(self, chromium, flags):
+        """Chromium started; the port of its DevTools, or None if it did not start."""
+        self.process = subprocess.Popen([chromium, *flags, "about:blank"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            line = self.process.stderr.readline()
+            if not line and self.process.poll() is not None:
+                return None
+            found = re.search(r"DevTools listening on ws://[^:]+:(\d+)/", line)
+            if found:
+                return int(found.group(1))
+        self.process.kill()
+        self.process.wait()
+        return None
 
     def call(self, method, **params):
         self.next_id += 1
