@@ -67,7 +67,7 @@ bool readSeed(const std::string& text, uint32_t& seed) {
 
 }  // namespace
 
-bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+bool readHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -104,6 +104,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       return false;
     }
   }
+  return true;
+}
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+  if (!readHostArguments(argc, argv, options, error)) return false;
   if (!options.script.empty() && !options.headless) {
     error = "--script needs --headless";
     return false;

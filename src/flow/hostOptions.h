@@ -26,6 +26,9 @@ struct HostOptions {
 
 // False, with the problem in `error`, for an argument it does not know.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+// Each argument read alone, without the checks of the desktop program's
+// options against each other (--script needs --headless, ...).
+bool readHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error);
 
 extern const char* const hostUsage;
 extern const char* const hostHelp;  // --help: the options, where files live, the exit codes

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/mouse.h"
 #include "platform/png.h"
 
 namespace platform {
@@ -112,6 +113,19 @@ void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], ui
     uint32_t* target = out + size_t(y) * size_t(stride);
     for (int x = 0; x < width; ++x) target[x] = blend(top[x], bottom[x], weight);
   }
+}
+
+bool ShownPicture::update() {
+  uint8_t now[screenBytes];
+  std::memcpy(now, screenSurface(), sizeof now);
+  drawPointerOver(now);
+  const uint8_t* nowPalette = displayPalette();
+  if (!stale && std::memcmp(now, picture, sizeof now) == 0 && std::memcmp(nowPalette, palette, sizeof palette) == 0)
+    return false;
+  std::memcpy(picture, now, sizeof now);
+  std::memcpy(palette, nowPalette, sizeof palette);
+  stale = false;
+  return true;
 }
 
 bool pictureAt(const ViewRect& view, int windowX, int windowY, int& x, int& y) {

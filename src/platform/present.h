@@ -6,7 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace platform {
+
+// What a window shows: the screen with the mouse pointer drawn over it (never
+// into the game's screen) and the palette it went through.
+struct ShownPicture {
+  uint8_t picture[screenBytes] = {};
+  uint8_t palette[768] = {};
+  bool stale = true;  // the window must be drawn again whatever it shows
+  // Takes the screen and palette as they are now; true if the window must
+  // show them (they changed, or it is stale).
+  bool update();
+};
 
 struct ViewRect {
   int x, y, width, height;  // inside the window

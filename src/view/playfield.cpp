@@ -125,16 +125,14 @@ TileDrawing tileDrawing(int row, int column) {
 }
 
 // The tile's pictures on the picture's rows top..bottom only.
-void drawTileRows(int row, int column, int top, int bottom) {
-  const TileDrawing d = tileDrawing(row, column);
+void drawTileRows(const TileDrawing& d, int top, int bottom) {
   drawSpriteRows(int16_t(d.x), int16_t(d.floorY), d.floor, 0, d.dark, top, bottom);
   drawSpriteRows(int16_t(d.x), int16_t(d.wallY), d.wall, 0, d.dark, top, bottom);
 }
 
-void drawTile(int row, int column) { drawTileRows(row, column, 0, platform::screenHeight - 1); }
+void drawTile(int row, int column) { drawTileRows(tileDrawing(row, column), 0, platform::screenHeight - 1); }
 
-Box tileArea(int row, int column) {
-  const TileDrawing d = tileDrawing(row, column);
+Box tileArea(const TileDrawing& d) {
   Box area;
   if (d.floor) area.add(d.x, d.floorY, imageWidth(*d.floor), imageHeight(*d.floor));
   if (d.wall) area.add(d.x, d.wallY, imageWidth(*d.wall), imageHeight(*d.wall));
@@ -475,7 +473,8 @@ void coverAgain(int row) {
   // A tile's pictures start at most a wall's rise above its top.
   for (int below = row + 1; below < viewRows && 16 * below - 4 - highestRise() <= lowest; ++below)
     for (int column = 0; column < viewColumns; ++column) {
-      Box area = tileArea(below, column);
+      const TileDrawing tile = tileDrawing(below, column);
+      Box area = tileArea(tile);
       int top = area.bottom + 1, bottom = area.top - 1;
       for (int i = 0; i < count; ++i)
         if (area.meets(redrawn[i])) {
@@ -485,7 +484,7 @@ void coverAgain(int row) {
       area.top = std::max(area.top, top);
       area.bottom = std::min(area.bottom, bottom);
       if (area.top > area.bottom) continue;
-      drawTileRows(below, column, area.top, area.bottom);
+      drawTileRows(tile, area.top, area.bottom);
       redrawn[count++] = area;
       if (area.bottom > lowest) lowest = area.bottom;
     }

@@ -38,9 +38,7 @@ struct Window {
   int textureWidth = 0, textureHeight = 0;
   platform::ViewRect view{0, 0, 1, 1};
   platform::PictureScaler scaler;
-  uint8_t shown[platform::screenBytes] = {};  // what the window shows now
-  uint8_t shownPalette[768] = {};
-  bool stale = true;  // the window must be redrawn
+  platform::ShownPicture shown;
   uint64_t lastPresent = 0;
   uint64_t refresh = platform::timerCyclesPerSecond / 60;
   bool enterSwallowed = false;  // Alt+Enter's release
@@ -120,7 +118,7 @@ void layOut() {
   outputSize(w, h);
   display->view = platform::fitView(w, h);
   if (!display->renderer) {
-    display->stale = true;
+    display->shown.stale = true;
     return;
   }
   if (display->view.width != display->textureWidth || display->view.height != display->textureHeight) {
@@ -130,7 +128,7 @@ void layOut() {
     display->textureWidth = display->view.width;
     display->textureHeight = display->view.height;
   }
-  display->stale = true;
+  display->shown.stale = true;
 }
 
 // The black bars round the view in a window of width x height.
@@ -185,15 +183,9 @@ void showInSurface(SDL_Surface* surface, platform::PictureScaler& scaler, const 
 
 void present() {
   Window& d = *display;
-  uint8_t picture[platform::screenBytes];
-  std::memcpy(picture, platform::screenSurface(), sizeof picture);
-  platform::drawPointerOver(picture);
-  const uint8_t* palette = platform::displayPalette();
-  if (!d.stale && std::memcmp(picture, d.shown, sizeof picture) == 0 && std::memcmp(palette, d.shownPalette, 768) == 0)
-    return;
-  std::memcpy(d.shown, picture, sizeof picture);
-  std::memcpy(d.shownPalette, palette, 768);
-  d.stale = false;
+  if (!d.shown.update()) return;
+  const uint8_t* picture = d.shown.picture;
+  const uint8_t* palette = d.shown.palette;
   if (!d.renderer) {
     SDL_Surface* surface = pictureSurface(d.window);
     if (!surface) return;
@@ -210,7 +202,7 @@ void presentIfDue() {
   const uint64_t t = now();
   // At most one picture in each refresh period, counted from the start, so
   // a wait for the retrace always ends with the picture shown.
-  if (t / display->refresh == display->lastPresent / display->refresh && !display->stale) return;
+  if (t / display->refresh == display->lastPresent / display->refresh && !display->shown.stale) return;
   display->lastPresent = t;
   present();
 }
@@ -459,7 +451,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION: controllerAxis(event.caxis); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->stale = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->shown.stale = true;
       break;
     default: break;
   }

@@ -106,10 +106,8 @@ void deliverArrived() {
 
 struct Screen {
   bool open = false;
-  bool stale = true;
   uint64_t lastPresent = 0;
-  uint8_t shown[platform::screenBytes] = {};
-  uint8_t shownPalette[768] = {};
+  platform::ShownPicture shown;
   int width = 0, height = 0;  // the canvas's pixels
   platform::PictureScaler scaler{platform::PictureScaler::Order::rgbaBytes};
   std::vector<uint32_t> pixels;
@@ -120,24 +118,15 @@ constexpr uint64_t refresh = platform::timerCyclesPerSecond / 60;
 // The picture, scaled to the canvas's own pixels (the page sizes it to its
 // place on the screen), the same sharp way as in a desktop window.
 void present() {
-  uint8_t picture[platform::screenBytes];
-  std::memcpy(picture, platform::screenSurface(), sizeof picture);
-  platform::drawPointerOver(picture);
-  const uint8_t* palette = platform::displayPalette();
   int width = 0, height = 0;
   emscripten_get_canvas_element_size(canvasTarget, &width, &height);
   if (width < 1 || height < 1) return;
-  const bool resized = width != screen.width || height != screen.height;
-  if (!screen.stale && !resized && std::memcmp(picture, screen.shown, sizeof picture) == 0 &&
-      std::memcmp(palette, screen.shownPalette, 768) == 0)
-    return;
-  std::memcpy(screen.shown, picture, sizeof picture);
-  std::memcpy(screen.shownPalette, palette, 768);
-  screen.stale = false;
+  if (width != screen.width || height != screen.height) screen.shown.stale = true;  // the page resized it
+  if (!screen.shown.update()) return;
   screen.width = width;
   screen.height = height;
   screen.pixels.resize(size_t(width) * size_t(height));
-  screen.scaler.scale(picture, palette, screen.pixels.data(), width, height);
+  screen.scaler.scale(screen.shown.picture, screen.shown.palette, screen.pixels.data(), width, height);
   EM_ASM(
       {
         const canvas = document.querySelector(UTF8ToString($0));
@@ -150,14 +139,14 @@ void present() {
 void presentIfDue() {
   if (!screen.open) return;
   const uint64_t t = now();
-  if (t / refresh == screen.lastPresent / refresh && !screen.stale) return;
+  if (t / refresh == screen.lastPresent / refresh && !screen.shown.stale) return;
   screen.lastPresent = t;
   present();
 }
 
 bool openDisplay() {
   screen.open = true;
-  screen.stale = true;
+  screen.shown.stale = true;
   EM_ASM({
     if (Module.vellmorShown) Module.vellmorShown();
   });
