@@ -37,7 +37,8 @@ const char* const hostHelp =
     "\n"
     "Exit codes: 0 the game ended, 1 it could not start, 2 bad options or a bad\n"
     "script or recording, 3 a headless script left the game waiting, 4 a replay\n"
-    "did not end as recorded.";
+    "did not end as recorded, 5 the game ended but a recording, a scripted\n"
+    "screenshot or the final state could not be written whole.";
 
 namespace {
 
@@ -71,6 +72,7 @@ bool readHostArguments(int argc, const char* const* argv, HostOptions& options, 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    const bool hasFile = hasValue && argv[i + 1][0] != '\0';
     if (arg == "--headless") options.headless = true;
     else if (arg == "--fullscreen") options.fullscreen = true;
     else if (arg == "--mute") options.mute = true;
@@ -83,10 +85,10 @@ bool readHostArguments(int argc, const char* const* argv, HostOptions& options, 
     else if (arg == "--screenshot-scale" && hasValue && readScale(argv[i + 1], options.screenshotScale) &&
              options.screenshotScale <= 8)
       ++i;
-    else if (arg == "--script" && hasValue) options.script = argv[++i];
-    else if (arg == "--record" && hasValue) options.record = argv[++i];
-    else if (arg == "--replay" && hasValue) options.replay = argv[++i];
-    else if (arg == "--final-state" && hasValue) options.finalState = argv[++i];
+    else if (arg == "--script" && hasFile) options.script = argv[++i];
+    else if (arg == "--record" && hasFile) options.record = argv[++i];
+    else if (arg == "--replay" && hasFile) options.replay = argv[++i];
+    else if (arg == "--final-state" && hasFile) options.finalState = argv[++i];
     else if (arg == "--data" && hasValue) options.data = argv[++i];
     else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) {
       options.seeded = true;

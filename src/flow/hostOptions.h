@@ -30,5 +30,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 // options against each other (--script needs --headless, ...).
 bool readHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error);
 
+// The game ended, but a file it was asked to write (a recording, a scripted
+// screenshot, the final state) could not be written whole.
+constexpr int incompleteOutputExit = 5;
+
 extern const char* const hostUsage;
 extern const char* const hostHelp;  // --help: the options, where files live, the exit codes

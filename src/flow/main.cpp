@@ -1,6 +1,8 @@
 // The vellmor program: chooses the host backend from the options, then runs
 // the game.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "flow/hostFolders.h"
@@ -27,28 +29,38 @@ struct RunEnd {
 };
 RunEnd runEnd;
 
-bool writeFinalState(const std::string& path) {
+// False, with the reason, when the file could not be written whole.
+bool writeFinalState(const std::string& path, std::string& reason) {
   uint8_t image[savedGameSize];
   encodeSavedGame(image);
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(image, 1, sizeof image, file) == sizeof image;
-  return std::fclose(file) == 0 && written;
+  bool written = file && std::fwrite(image, 1, sizeof image, file) == sizeof image;
+  written = file && std::fclose(file) == 0 && written;
+  if (!written) reason = errno != 0 ? std::strerror(errno) : "write failed";
+  return written;
 }
 
 // The checksum of the world as the run ends: closes a recording with it, and
-// for a replay says whether it ended as recorded (exit code 4 if not).
+// for a replay says whether it ended as recorded (exit code 4 if not). A
+// recording, screenshot or final state that could not be written makes it
+// exit code 5, unless the game had already failed.
 int endRun(int code) {
   const uint32_t checksum = savedGameChecksum();
-  platform::finishRecording(checksum);
-  if (!runEnd.finalState.empty() && !writeFinalState(runEnd.finalState)) {
-    std::fprintf(stderr, "vellmor: cannot write %s\n", runEnd.finalState.c_str());
-    if (code == 0) code = 1;
+  const uint32_t tick = uint32_t(platform::backend().now() / platform::timerCyclesPerTick);
+  bool written = platform::finishRecording(checksum) && platform::scriptedCapturesWritten();
+  std::string reason;
+  if (!runEnd.finalState.empty() && !writeFinalState(runEnd.finalState, reason)) {
+    std::fprintf(stderr, "vellmor: cannot write %s: %s\n", runEnd.finalState.c_str(), reason.c_str());
+    written = false;
   }
+  if (code == 0 && !written) code = incompleteOutputExit;
   if (!runEnd.replaying) return code;
-  const bool same = checksum == runEnd.recording.checksum;
-  std::printf("replay: tick %u, final state %08x, %s\n", unsigned(platform::tickCount()), unsigned(checksum),
+  const bool same = checksum == runEnd.recording.checksum && tick == runEnd.recording.endTick;
+  std::printf("replay: tick %u, final state %08x, %s\n", unsigned(tick), unsigned(checksum),
               same ? "as recorded" : "NOT as recorded");
+  if (!same && tick != runEnd.recording.endTick)
+    std::printf("replay: the recording ended at tick %u\n", unsigned(runEnd.recording.endTick));
   return same ? code : 4;
 }
 

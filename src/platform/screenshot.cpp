@@ -56,8 +56,9 @@ bool takeScreenshot(std::string& path) {
     path = folder + name;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) continue;
+    errno = 0;
     if (writeScreenPicture(path.c_str())) return true;
-    path += ": cannot be written";
+    path += std::string(": ") + (errno != 0 ? std::strerror(errno) : "cannot be written");
     return false;
   }
   path = folder + ": no free name left";

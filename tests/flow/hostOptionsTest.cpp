@@ -65,6 +65,11 @@ TEST(HostOptionsTest, MistakesAreRefused) {
       {{"--scale", "3x"}, "--scale takes a whole number from 1 to 16"},
       {{"--script", "a.keys"}, "--script needs --headless"},
       {{"--record"}, "--record takes a file name"},
+      // An empty name is no file: refused rather than quietly ignored.
+      {{"--headless", "--script", ""}, "--script takes a file name"},
+      {{"--record", ""}, "--record takes a file name"},
+      {{"--replay", ""}, "--replay takes a file name"},
+      {{"--final-state", ""}, "--final-state takes a file name"},
       {{"--data"}, "--data takes a folder"},
       {{"--volume", "101"}, "--volume takes a whole number from 0 to 100"},
       {{"--volume", "-1"}, "--volume takes a whole number from 0 to 100"},

@@ -1,16 +1,28 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "flow/startup.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "platform/recording.h"
+#include "platform/scriptedClock.h"
 #include "platform/scriptedInput.h"
 #include "resources/fatalError.h"
 #include "support/gameData.h"
 #include "support/headlessTest.h"
 #include "ui/scroller.h"
+#include "world/savedGame.h"
 #include "world/worldState.h"
 
 namespace {
@@ -184,6 +196,85 @@ TEST_F(StartupTest, ClosingTheWindow) {
     EXPECT_EQ(std::ifstream("VELLMOR.SAV").good(), c.saved) << c.what;
     EXPECT_FALSE(platform::displayOpen()) << c.what;
   }
+}
+
+// A machine that stalls now and then, for a tick and a half, as a busy one
+// does: the real clock the recording keeps up with.
+struct BusyMachine {
+  uint64_t real = 0;
+  unsigned polls = 0;
+};
+BusyMachine busy;
+uint64_t busyClock() {
+  busy.real = std::max(busy.real, platform::scriptedNow());
+  if (++busy.polls % 997 == 0) busy.real += 3 * platform::timerCyclesPerTick / 2;
+  return busy.real;
+}
+
+// How a run ended.
+struct RunEnd {
+  uint32_t checksum = 0, tick = 0, frames = 0;
+};
+
+// A run of the game in a process of its own, as the program runs it (one
+// game a process, every global as it starts).
+RunEnd inFreshProcess(const std::function<void()>& game) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    game();
+    const RunEnd end{savedGameChecksum(), uint32_t(platform::scriptedNow() / platform::timerCyclesPerTick),
+                     frameCounter};
+    std::ofstream("run-end") << end.checksum << " " << end.tick << " " << end.frames;
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  RunEnd end;
+  std::ifstream("run-end") >> end.checksum >> end.tick >> end.frames;
+  std::remove("run-end");
+  return end;
+}
+
+// The frames a busy machine skipped while recording are skipped by the
+// replay too: it ends at the same tick, in the same state.
+TEST_F(StartupTest, AGameRecordedOnABusyMachineReplaysExactly) {
+  const std::string play =
+      "20 tap Space\n+100 tap S\n+20 press Right\n+60 release Right\n+5 press Down\n+40 release Down\n"
+      "+10 tap Esc\n+10 tap Y\n+40 tap Q\n+10 tap Enter\n";
+  testData::writeGameFiles();
+  const RunEnd recorded = inFreshProcess([&] {
+    platform::keepUpWith(busyClock);
+    std::string error;
+    if (!platform::startRecording("busy.rec", "1", 7, error)) return;
+    run(play, 7);
+    platform::finishRecording(savedGameChecksum());
+  });
+  std::ifstream file("busy.rec");
+  const std::string recording((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_NE(recording.find("\nend "), std::string::npos) << recording;
+  EXPECT_NE(recording.find(" late "), std::string::npos) << recording;
+
+  const auto replay = [](const char* path) {
+    return inFreshProcess([path] {
+      headless::Recording header;
+      std::string error;
+      if (!headless::loadRecordingFile(path, "1", header, error)) return;
+      headless::setTickLimit(platform::lastScriptedTick() + 2000);
+      exitCodeOf([&] { runVellmor(header.seed); });
+    });
+  };
+  const RunEnd replayed = replay("busy.rec");
+  EXPECT_EQ(replayed.checksum, recorded.checksum);
+  EXPECT_EQ(replayed.tick, recorded.tick);
+  EXPECT_EQ(replayed.frames, recorded.frames);
+
+  // Without its late lines the replay runs the frames the machine skipped.
+  std::string onTime;
+  std::istringstream lines(recording);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" late ") == std::string::npos) onTime += line + "\n";
+  std::ofstream("on-time.rec") << onTime;
+  EXPECT_NE(replay("on-time.rec").frames, recorded.frames);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 
 #include "platform/clock.h"
@@ -40,8 +43,9 @@ TEST_F(ScriptTest, EventsArriveAtTheirTicks) {
 }
 
 TEST_F(ScriptTest, MistakesNameTheirLine) {
+  using namespace std::string_literals;
   struct Case {
-    const char* script;
+    std::string script;
     const char* error;
   } cases[] = {
       {"1 tap Enter\n2 tap Nowhere\n", "line 2: unknown key 'Nowhere'"},
@@ -55,12 +59,91 @@ TEST_F(ScriptTest, MistakesNameTheirLine) {
       {"99999999 tap Enter\n+999999999 tap Enter\n", "line 2: tick 1099999998 is beyond the last allowed, 100000000"},
       {"100000000 tap Enter\n", "line 1: tick 100000001 is beyond the last allowed, 100000000"},
       {"99999999 type ab\n", "line 1: tick 100000003 is beyond the last allowed, 100000000"},
+      {"10 tap a\n9 tap b\n", "line 2: tick 9 is before the previous line's, 10 (lines go in time order)"},
+      {"1 shot /tmp/x.png\n",
+       "line 1: shot writes only inside the current folder (no absolute path, no '..'): '/tmp/x.png'"},
+      {"1 shot pictures/../../x.png\n",
+       "line 1: shot writes only inside the current folder (no absolute path, no '..'): 'pictures/../../x.png'"},
+      {"1 shot ..\n", "line 1: shot writes only inside the current folder (no absolute path, no '..'): '..'"},
+      {"1 late 2\n", "line 1: late needs \"late <ticks> poll <n>\""},
+      {"1 late 0 poll 3\n", "line 1: late needs at least 1 tick"},
+      // Bytes a terminal would act on are shown, not sent.
+      {"1 tap \x01q\x7f\n", "line 1: unknown key '\\x01q\\x7f'"},
+      {"1 tap Enter\n2 jump\0 now\n"s, "line 2: unknown action 'jump\\x00'"},
+      {std::string(5000, ' ') + "1 tap Enter\n", "line 1: longer than 4096 characters"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(headless::loadScript(c.script, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST_F(ScriptTest, ARecordingOnlyFeedsInput) {
+  std::string error;
+  headless::Recording recording;
+  EXPECT_FALSE(
+      headless::loadRecording("version 1\nseed 2\n5 tap Enter\n6 shot x.png\nend 9 00000000\n", "1", recording, error));
+  EXPECT_EQ(error, "line 4: a recording only feeds input: it takes no screenshots");
+  // A byte-order mark from an editor is no part of the first line.
+  EXPECT_TRUE(headless::loadRecording("\xEF\xBB\xBFversion 1\r\nseed 2\r\n5 tap Enter\r\nend 9 0000abcd\r\n", "1",
+                                      recording, error))
+      << error;
+  EXPECT_EQ(recording.seed, 2u);
+  EXPECT_EQ(recording.endTick, 9u);
+  EXPECT_EQ(recording.checksum, 0xabcdu);
+}
+
+// A pipe, a device or a folder is no script: it may never end, and a script
+// is read twice.
+TEST_F(ScriptTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  ::mkdir("folder", 0700);
+  for (const char* path : {"pipe", "folder", "/dev/zero"}) {
+    std::string error;
+    EXPECT_FALSE(headless::loadScriptFile(path, error)) << path;
+    EXPECT_EQ(error, std::string(path) + ": not a regular file (a script or recording is a file read from its start)");
+  }
+  std::string error;
+  EXPECT_FALSE(headless::loadScriptFile("missing.txt", error));
+  EXPECT_EQ(error, "cannot read missing.txt: No such file or directory");
+}
+
+// However long a script, only the events of the lines due are held; they
+// reach the game at their ticks as a script in memory's do.
+TEST_F(ScriptTest, AFileIsReadAsTheClockReachesItsLines) {
+  constexpr int lines = 200000;
+  {
+    std::ofstream file("long.txt");
+    for (int n = 1; n <= lines; ++n) file << n << " mouse " << n % 320 << " " << n % 200 << "\n";
+  }
+  std::string error;
+  ASSERT_TRUE(headless::loadScriptFile("long.txt", error)) << error;
+  EXPECT_EQ(platform::lastScriptedTick(), uint32_t(lines));
+  size_t mostHeld = 0;
+  for (int tick = 1; tick <= lines; tick += 997) {
+    headless::advanceTicks(uint32_t(tick) - platform::tickCount());
+    mostHeld = std::max(mostHeld, platform::scriptedEventsHeld());
+    const platform::MouseState mouse = platform::readMouseState();
+    ASSERT_EQ(mouse.x, 2 * (tick % 320)) << tick;
+    ASSERT_EQ(mouse.y, tick % 200) << tick;
+  }
+  EXPECT_LE(mostHeld, 1u);
+}
+
+// A recording made on a busy machine says where the game's clock jumped on;
+// the replay jumps at the same poll, and events of the ticks passed by arrive
+// there together.
+TEST_F(ScriptTest, LateLinesMoveTheClockOn) {
+  std::string error;
+  ASSERT_TRUE(headless::loadScript("5 late 3 poll 0\n6 tap Enter\n8 tap Esc\n", error)) << error;
+  EXPECT_EQ(platform::lastScriptedTick(), 9u);
+  headless::advanceTicks(4);
+  EXPECT_EQ(platform::tickCount(), 4u);
+  headless::advanceTicks(1);
+  EXPECT_EQ(platform::tickCount(), 8u);
+  EXPECT_EQ(platform::readKey(), 13);
+  EXPECT_EQ(platform::readKey(), 27);
 }
 
 TEST_F(ScriptTest, KeyNames) {

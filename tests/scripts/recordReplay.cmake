@@ -70,3 +70,51 @@ string(REGEX REPLACE "end ([0-9]+) [0-9a-f]+\n$" "end \\1 00000000\n" other "${r
 file(WRITE ${WORK}/other.rec "${other}")
 run(4 --replay other.rec)
 expect("NOT as recorded" "${out}")
+
+# Another end tick is another ending too.
+string(REGEX MATCH "end ([0-9]+) ([0-9a-f]+)\n$" ending "${recording}")
+math(EXPR later "${CMAKE_MATCH_1} + 1")
+string(REGEX REPLACE "end [0-9]+ ([0-9a-f]+)\n$" "end ${later} \\1\n" longer "${recording}")
+file(WRITE ${WORK}/longer.rec "${longer}")
+run(4 --replay longer.rec)
+expect("NOT as recorded" "${out}")
+expect("the recording ended at tick ${later}" "${out}")
+
+# A recording only feeds input: a screenshot line added by hand is refused,
+# and the file it names is left alone.
+file(WRITE ${WORK}/victim.txt "keep me")
+string(REGEX REPLACE "\nend " "\n1000000 shot victim.txt\nend " shooting "${recording}")
+file(WRITE ${WORK}/shooting.rec "${shooting}")
+run(2 --replay shooting.rec)
+expect("shooting.rec: line" "${err}")
+expect("a recording only feeds input" "${err}")
+file(READ ${WORK}/victim.txt victim)
+expect("keep me" "${victim}")
+
+# A script's screenshots stay inside the current folder.
+file(WRITE ${WORK}/outside.keys "10 shot ../outside.png\n")
+run(2 --script outside.keys)
+expect("outside.keys: line 1: shot writes only inside the current folder" "${err}")
+
+# No file, a folder, a device or a pipe is no script or recording.
+run(2 --replay "")
+expect("--replay takes a file name" "${err}")
+run(2 --script ${WORK})
+expect("not a regular file" "${err}")
+run(2 --replay /dev/zero)
+expect("/dev/zero: not a regular file" "${err}")
+execute_process(COMMAND mkfifo ${WORK}/pipe RESULT_VARIABLE made)
+if(made EQUAL 0)
+  run(2 --script pipe)
+  expect("pipe: not a regular file" "${err}")
+endif()
+
+# What cannot be written is said, with the file and the reason, and the exit
+# code says the output is incomplete.
+run(5 --seed 7 --script ${SCRIPT} --record /dev/full)
+expect("cannot write the recording /dev/full: No space left on device" "${out}")
+run(5 --seed 7 --script ${SCRIPT} --final-state /dev/full)
+expect("cannot write /dev/full: No space left on device" "${err}")
+file(WRITE ${WORK}/shots.keys "10 shot missing/picture.png\n20 tap Space\n+80 tap Q\n+20 tap Enter\n")
+run(5 --seed 7 --script shots.keys)
+expect("could not write missing/picture.png: No such file or directory" "${out}")

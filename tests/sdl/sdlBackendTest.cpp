@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -168,11 +169,20 @@ TEST_F(SdlBackendTest, AClickWithinOnePollIsSeen) {
   EXPECT_EQ(platform::readMouseState().buttons, 0);
 }
 
-// Waits, in real time, for the clock's next tick.
+// Waits, as the game does, for the clock's next tick.
 uint32_t nextTick() {
   const uint32_t now = platform::tickCount();
-  while (platform::tickCount() == now) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (platform::tickCount() == now) platform::idle();
   return platform::tickCount();
+}
+
+// The recording's lines but the late ones (a busy machine may add some).
+std::string recordedEvents(const std::string& path) {
+  std::ifstream file(path);
+  std::string events;
+  for (std::string line; std::getline(file, line);)
+    if (line.find(" late ") == std::string::npos) events += line + "\n";
+  return events;
 }
 
 // A recording stamps each key with the tick it reached the game at; so that
@@ -193,11 +203,33 @@ TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
   const uint32_t delivered = waitingAtOnce ? platform::tickCount() : nextTick();
   EXPECT_TRUE(platform::keyWaiting()) << "delivered at the next tick's first poll";
   platform::finishRecording(0xabcdef01);
+  EXPECT_EQ(recordedEvents(path), "# Vellmor recording: a headless script (see the README)\nversion 9.9\nseed 5\n" +
+                                      std::to_string(delivered) + " press a\nend " + std::to_string(delivered) +
+                                      " abcdef01\n");
+  std::remove(path.c_str());
+}
+
+// A machine too busy to keep up: the game's clock jumps on to the real tick
+// at the next poll, and the recording says at which, for the replay.
+TEST_F(SdlBackendTest, ARecordingThatFellBehindSaysWhereTheClockJumped) {
+  sdl::start(sdl::Options{.scale = 2, .recording = true});
+  const std::string path = ::testing::TempDir() + "vellmor-late.rec";
+  std::string error;
+  ASSERT_TRUE(platform::startRecording(path, "9.9", 5, error)) << error;
+  const uint32_t before = nextTick();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // a stall of over four ticks, not a wait
+  platform::pump();  // the poll that sees it; the ticks passed are handed on at the next
+  const uint32_t after = platform::tickCount();
+  EXPECT_GE(after, before + 4);
+  platform::finishRecording(0);
   std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_EQ(text.str(), "# Vellmor recording: a headless script (see the README)\nversion 9.9\nseed 5\n" +
-                            std::to_string(delivered) + " press a\nend " + std::to_string(delivered) + " abcdef01\n");
+  std::string line, late;
+  while (std::getline(file, line))
+    if (line.find(" late ") != std::string::npos) late = line;
+  unsigned tick = 0, ticks = 0, poll = 0;
+  ASSERT_EQ(std::sscanf(late.c_str(), "%u late %u poll %u", &tick, &ticks, &poll), 3) << late;
+  EXPECT_EQ(tick, before);
+  EXPECT_EQ(tick + ticks, after);
   std::remove(path.c_str());
 }
 

@@ -1,5 +1,6 @@
-// A test on the headless platform: virtual clock at tick 0, console captured,
-// the program's end caught, and a fresh empty folder as the current directory.
+// A test on the headless platform: virtual clock at tick 0, console and
+// speaker captured, the program's end caught, and a fresh empty folder as the
+// current directory.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::start();
+    headless::logSpeaker(true);
     headless::captureConsole(true);
     headless::catchExits(true);
     previousDir_ = std::filesystem::current_path();

@@ -35,7 +35,8 @@ from cdp import Browser  # noqa: E402
 SKIP = 77
 failures = []
 
-# Keys, shots and a pause, tick by tick; {dir} is where the pictures go.
+# Keys, shots and a pause, tick by tick; {dir} is where the pictures go (a
+# folder inside the current one: scripts write nowhere else).
 SCRIPT = """20 shot {dir}/logo.png
 30 tap Space
 100 shot {dir}/menu.png
@@ -118,7 +119,7 @@ def serve(folder):
 def native_shots(vellmor, data, work):
     script = os.path.join(work, "script.txt")
     with open(script, "w") as file:
-        file.write(SCRIPT.format(dir=work) + "+5 tap Esc\n+5 tap Y\n+20 tap Q\n+20 tap Enter\n")
+        file.write(SCRIPT.format(dir=".") + "+5 tap Esc\n+5 tap Y\n+20 tap Q\n+20 tap Enter\n")
     subprocess.run([vellmor, "--headless", "--seed", str(SEED), "--data", data, "--script", script], cwd=work,
                    check=False, capture_output=True, timeout=120)
     return {name: read_png(open(os.path.join(work, name + ".png"), "rb").read()) for name in SHOTS}
@@ -146,16 +147,17 @@ def canvas_at_pixel_centres(browser):
 
 
 def same_pixels(browser, url, native):
-    browser.navigate(url + "?" + urllib.parse.urlencode({"seed": SEED, "script": SCRIPT.format(dir="/tmp")}))
+    browser.navigate(url + "?" + urllib.parse.urlencode({"seed": SEED, "script": SCRIPT.format(dir=".")}))
     page_shown(browser)
     browser.evaluate("window.vellmorStarted = performance.now(); window.vellmorMetrics = null; 0")
     metrics_before = {m["name"]: m["value"] for m in browser.call("Performance.getMetrics")["metrics"]}
-    browser.wait_for("Module.FS.analyzePath('/tmp/paused.png').exists", 60, "the scripted run's last picture")
+    browser.wait_for("Module.FS.analyzePath(Module.FS.cwd() + '/paused.png').exists", 60,
+                     "the scripted run's last picture")
     elapsed = browser.evaluate("(performance.now() - window.vellmorStarted) / 1000")
     ticks, busy = browser.evaluate("[Module._vellmorTicks(), Module._vellmorBusyMilliseconds()]")
     metrics_after = {m["name"]: m["value"] for m in browser.call("Performance.getMetrics")["metrics"]}
     for name in SHOTS:
-        data = bytes(browser.evaluate(f"Array.from(Module.FS.readFile('/tmp/{name}.png'))"))
+        data = bytes(browser.evaluate(f"Array.from(Module.FS.readFile(Module.FS.cwd() + '/{name}.png'))"))
         wrong = differing(read_png(data), native[name])
         check(wrong == 0, f"the page's picture '{name}' is the native game's ({wrong} pixels differ)")
     time.sleep(0.5)  # the paused picture reaches the canvas at the next refresh

@@ -16,6 +16,7 @@
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/screenshot.h"
+#include "platform/scriptedClock.h"
 #include "platform/scriptedInput.h"
 #include "platform/speaker.h"
 
@@ -25,15 +26,11 @@ namespace {
 
 // VGA's 320 x 200 mode refreshes 70 times a second.
 constexpr uint64_t refreshPeriod = platform::timerCyclesPerSecond / 70;
-// Work takes time too: every poll of the platform moves the clock on by 16
-// timer cycles (about 13 microseconds, a BIOS call's worth), so a loop that
-// never waits still sees time pass.
-constexpr uint64_t pollCycles = 16;
 
 struct State {
-  uint64_t clock = 0;
   bool displayAvailable = true;
   uint32_t tickLimit = UINT32_MAX;
+  bool logSpeaker = false;
   std::vector<SpeakerChange> speaker;
   bool capture = false;
   std::string console;
@@ -41,11 +38,10 @@ struct State {
 };
 State state;
 
-uint32_t currentTick() { return uint32_t(state.clock / platform::timerCyclesPerTick); }
+uint32_t currentTick() { return uint32_t(platform::scriptedNow() / platform::timerCyclesPerTick); }
 
 bool openDisplay() { return state.displayAvailable; }
 void closeDisplay() {}
-uint64_t clockNow() { return state.clock; }
 uint64_t refreshCycles() { return refreshPeriod; }
 void shutdown() {}
 
@@ -56,21 +52,24 @@ void giveUpPastTheLimit(uint64_t cycles) {
 }
 
 void pollEvents() {
-  state.clock += pollCycles;
-  giveUpPastTheLimit(state.clock);
-  platform::deliverScriptedEvents(currentTick());
+  platform::scriptedPoll();
+  giveUpPastTheLimit(platform::scriptedNow());
 }
 
 void sleepUntil(uint64_t cycles, bool) {
-  if (cycles <= state.clock) return;
+  if (cycles <= platform::scriptedNow()) return;
   giveUpPastTheLimit(cycles);
-  state.clock = cycles;
+  platform::scriptedWait(cycles);
 }
 
-void speakerChanged(uint16_t hertz, uint64_t cycles) { state.speaker.push_back({currentTick(), hertz, cycles}); }
+// Only a test listens: a long run keeps nothing of its sound.
+void speakerChanged(uint16_t hertz, uint64_t cycles) {
+  if (state.logSpeaker) state.speaker.push_back({currentTick(), hertz, cycles});
+}
 
-const platform::Backend backend{"headless", openDisplay,   closeDisplay,   clockNow, pollEvents,
-                                sleepUntil, refreshCycles, speakerChanged, shutdown};
+const platform::Backend backend{"headless", openDisplay, closeDisplay,  platform::scriptedNow,
+                                pollEvents, sleepUntil,  refreshCycles, speakerChanged,
+                                shutdown};
 
 void sinkConsole(const char* text) { state.console += text; }
 
@@ -82,7 +81,10 @@ void start() {
   platform::closeDisplay();
   platform::speakerOff();
   state = State{};
+  stopScriptFile();
   platform::clearScriptedEvents();
+  platform::resetScriptedClock();
+  platform::keepUpWith(nullptr);
   platform::useBackend(backend);
   platform::resetClock();
   platform::resetKeyboard();
@@ -103,7 +105,7 @@ void start() {
 }
 
 void advanceTicks(uint32_t ticks) {
-  state.clock = (uint64_t(currentTick()) + ticks) * platform::timerCyclesPerTick;
+  platform::scriptedWait((uint64_t(currentTick()) + ticks) * platform::timerCyclesPerTick);
   platform::pump();
 }
 
@@ -145,6 +147,10 @@ void setTickLimit(uint32_t tick) { state.tickLimit = tick; }
 
 void setDisplayAvailable(bool available) { state.displayAvailable = available; }
 
+void logSpeaker(bool on) {
+  state.logSpeaker = on;
+  state.speaker.clear();
+}
 const std::vector<SpeakerChange>& speakerLog() { return state.speaker; }
 
 void captureConsole(bool on) {

@@ -25,18 +25,24 @@ void scheduleCapture(uint32_t tick, const std::string& path);
 void scheduleClose(uint32_t tick);  // the player closes the window
 
 // A script of events, one per line: "<tick> <action> ...", the tick absolute
-// or "+n" after the previous line. Actions: press/release/tap <key>,
-// type <text>, mouse <x> <y> [left] [right] [middle], shot <file.png>,
-// close (the window's close button).
-// False with a message naming the line when the script is not understood.
+// or "+n" after the previous line, never before the previous line's. Actions:
+// press/release/tap <key>, type <text>, mouse <x> <y> [left] [right]
+// [middle], shot <file.png> (inside the current folder), close (the window's
+// close button), late <ticks> poll <n> (the clock jumped on, as a recording
+// made on a busy machine says). False with a message naming the line when
+// the script is not understood.
 bool loadScript(const std::string& text, std::string& error);
 constexpr uint32_t maxScriptTick = 100000000;  // about two months of play
+// A file is checked whole, then read again as the clock reaches its lines,
+// so that its length costs no memory; it must be a regular file.
 bool loadScriptFile(const char* path, std::string& error);
+void stopScriptFile();
 
 // A recording is a script between a header ("version <v>", "seed <n>") and
 // an end line ("end <tick> <checksum>"). Its events are scheduled as a
 // script's; false, with the line and the reason, for another version, a bad
-// line, or a file cut short before its end line.
+// line, a line that would do more than feed input (a screenshot), or a file
+// cut short before its end line.
 struct Recording {
   uint32_t seed = 0;
   uint32_t endTick = 0;
@@ -57,6 +63,8 @@ struct SpeakerChange {
   uint16_t hertz;   // 0: off
   uint64_t cycles;  // the change's own time (the tick it belongs to)
 };
+// The speaker's changes since logging was switched on (off at start).
+void logSpeaker(bool on);
 const std::vector<SpeakerChange>& speakerLog();
 
 // Console output kept for the tests (instead of standard output).

@@ -20,7 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/present.h"
-#include "platform/scriptedInput.h"
+#include "platform/scriptedClock.h"
 #include "platform/sdl/keymap.h"
 #include "platform/speakerTrack.h"
 #include "platform/squareWave.h"
@@ -77,14 +77,13 @@ uint64_t realNow() {
   return uint64_t(static_cast<unsigned __int128>(ns) * platform::timerCyclesPerSecond / 1000000000u);
 }
 
-// A replay keeps the game's time as the headless backend does: a poll costs
-// 16 timer cycles, a wait ends exactly when asked, the retrace comes 70 times
-// a second. So it runs exactly as it did when recorded, however busy the
-// machine; the window shows it held back to real time.
-constexpr uint64_t replayPollCycles = 16;
-uint64_t replayClock = 0;
+// A replay keeps the game's time as scripts do (platform/scriptedClock.h), so
+// it runs exactly as it did when recorded, however busy the machine; the
+// window shows it held back to real time. A recording keeps that time too,
+// jumping on (and saying so in the recording) where the machine fell behind.
+bool scriptedTime() { return options.replay || options.recording; }
 
-uint64_t now() { return options.replay ? replayClock : realNow(); }
+uint64_t now() { return scriptedTime() ? platform::scriptedNow() : realNow(); }
 
 Clock::time_point timeOf(uint64_t cycles) {
   const auto ns = int64_t(static_cast<unsigned __int128>(cycles) * 1000000000u / platform::timerCyclesPerSecond);
@@ -297,7 +296,7 @@ void closeDisplay() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint64_t refreshCycles() { return display && !options.replay ? display->refresh : platform::timerCyclesPerSecond / 70; }
+uint64_t refreshCycles() { return display && !scriptedTime() ? display->refresh : platform::timerCyclesPerSecond / 70; }
 
 // ---- input ---------------------------------------------------------------
 
@@ -465,12 +464,11 @@ struct InputGate {
 InputGate gate;
 
 void pollEvents() {
-  if (options.replay) replayClock += replayPollCycles;
+  if (scriptedTime()) platform::scriptedPoll();
   if (!display) return;
-  const uint32_t tick = platform::tickCount();
+  const uint32_t tick = uint32_t(now() / platform::timerCyclesPerTick);
   const bool firstPollOfTick = tick != gate.lastPollTick;
   gate.lastPollTick = tick;
-  if (options.replay) platform::deliverScriptedEvents(tick);
   if (firstPollOfTick) {
     for (const SDL_Event& held : gate.held) handleEvent(held);
     gate.held.clear();
@@ -485,16 +483,17 @@ void pollEvents() {
   presentIfDue();
 }
 
-void replaySleepUntil(uint64_t cycles) {
-  if (cycles <= replayClock) return;
+// Input waits for the next tick anyway, so the sleep never ends early.
+void scriptedSleepUntil(uint64_t cycles) {
+  if (cycles <= platform::scriptedNow()) return;
   if (realNow() < cycles) std::this_thread::sleep_until(timeOf(cycles));
-  replayClock = cycles;
+  platform::scriptedWait(cycles);
   presentIfDue();
 }
 
 // Sleeps until the time, showing the picture at each refresh on the way.
 void sleepUntil(uint64_t cycles, bool wakeOnInput) {
-  if (options.replay) return replaySleepUntil(cycles);
+  if (scriptedTime()) return scriptedSleepUntil(cycles);
   for (;;) {
     const uint64_t t = now();
     if (t >= cycles) return;
@@ -617,7 +616,8 @@ const platform::Backend backend{"sdl",      openDisplay,   closeDisplay,   now, 
 void start(const Options& chosen) {
   options = chosen;
   gate = InputGate{};
-  replayClock = 0;
+  platform::resetScriptedClock();
+  platform::keepUpWith(options.recording ? realNow : nullptr);
   if (options.scale < 1) options.scale = 1;
   started = Clock::now();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -19,7 +19,7 @@
 #include "platform/mouse.h"
 #include "platform/pcKeys.h"
 #include "platform/present.h"
-#include "platform/scriptedInput.h"
+#include "platform/scriptedClock.h"
 #include "platform/speakerTrack.h"
 #include "platform/squareWave.h"
 
@@ -35,13 +35,10 @@ bool scripted = false;
 
 uint64_t realNow() { return uint64_t((emscripten_get_now() - startedMs) * (platform::timerCyclesPerSecond / 1000.0)); }
 
-// A scripted run keeps the game's time as the headless backend does (a poll
-// costs 16 cycles, a wait ends exactly when asked), held back to real time,
-// so it plays exactly as the same script does there.
-constexpr uint64_t scriptPollCycles = 16;
-uint64_t scriptClock = 0;
-
-uint64_t now() { return scripted ? scriptClock : realNow(); }
+// A scripted run keeps the game's time as scripts do (platform/scriptedClock.h),
+// held back to real time, so it plays exactly as the same script does
+// headless.
+uint64_t now() { return scripted ? platform::scriptedNow() : realNow(); }
 
 double millisecondsUntil(uint64_t cycles) {
   const uint64_t t = realNow();
@@ -160,10 +157,7 @@ uint64_t refreshCycles() { return scripted ? platform::timerCyclesPerSecond / 70
 // ---- the game's waits ----------------------------------------------------
 
 void pollEvents() {
-  if (scripted) {
-    scriptClock += scriptPollCycles;
-    platform::deliverScriptedEvents(platform::tickCount());
-  }
+  if (scripted) platform::scriptedPoll();
   // A loop that polls without waiting still lets the page breathe.
   if (emscripten_get_now() - lastYieldMs > 50) yieldToPage(0);
   deliverArrived();
@@ -171,9 +165,9 @@ void pollEvents() {
 }
 
 void scriptedSleepUntil(uint64_t cycles) {
-  if (cycles <= scriptClock) return;
+  if (cycles <= platform::scriptedNow()) return;
   yieldToPage(millisecondsUntil(cycles));
-  scriptClock = cycles;
+  platform::scriptedWait(cycles);
   presentIfDue();
 }
 
@@ -291,6 +285,7 @@ void start(bool scriptedRun) {
   startedMs = emscripten_get_now();
   lastYieldMs = startedMs;
   scripted = scriptedRun;
+  platform::resetScriptedClock();
   platform::useBackend(backend);
   loadKeptSaves();
   platform::setFilesChangedHook(keepSaves);
