@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -199,6 +202,178 @@ bool renameFile(const char* from, const char* to) {
 bool removeFile(const char* name) {
   std::string path;
   return changed(hostFileName(name, path) && ::unlink(path.c_str()) == 0);
+}
+
+namespace {
+
+// A temporary file's name: the file's own, this process's number, eight hex
+// digits and ".tmp". Only names of exactly that form are ever cleaned up.
+constexpr int uniqueDigits = 8;
+constexpr const char* temporaryEnd = ".tmp";
+// A temporary file that old was left by a copy of the game that stopped
+// while saving: a save writes its temporary file in a moment.
+constexpr time_t staleSeconds = 60 * 60;
+// Links followed to the file before giving up, as the host does.
+constexpr int linkHops = 40;
+
+std::string failure(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+std::string folderPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string namePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The file a path stands for: the path itself or, for a symbolic link, the
+// end of its chain of links, which may be missing (a dangling link).
+bool followLinks(std::string& path, std::string& reason) {
+  for (int hop = 0; hop < linkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) {
+      reason = failure(path);
+      return false;
+    }
+    const std::string to(target, size_t(length));
+    path = !to.empty() && to[0] == '/' ? to : inFolder(folderPart(path), to);
+  }
+  errno = ELOOP;
+  reason = failure(path);
+  return false;
+}
+
+// Eight hex digits that differ from call to call and from process to process;
+// the exclusive create is what makes a name this process's own.
+uint32_t uniqueBits() {
+  static uint32_t calls = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint32_t bits = uint32_t(now.tv_nsec) ^ (uint32_t(now.tv_sec) * 0x9E3779B9u);
+  bits ^= (++calls * 0x85EBCA6Bu) ^ (uint32_t(::getpid()) * 0xC2B2AE35u);
+  for (const uint32_t multiplier : {0x7FEB352Du, 0x846CA68Bu}) {  // every bit stirs every other
+    bits ^= bits >> 16;
+    bits *= multiplier;
+  }
+  return bits ^ (bits >> 16);
+}
+
+std::string temporaryName(const std::string& file) {
+  char tail[48];
+  std::snprintf(tail, sizeof tail, ".%ld.%08x%s", long(::getpid()), unsigned(uniqueBits()), temporaryEnd);
+  return file + tail;
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& file) {
+  if (entry.size() <= file.size() || entry.compare(0, file.size(), file) != 0 || entry[file.size()] != '.')
+    return false;
+  size_t at = file.size() + 1;
+  const size_t digitsFrom = at;
+  while (at < entry.size() && entry[at] >= '0' && entry[at] <= '9') ++at;
+  if (at == digitsFrom || at == entry.size() || entry[at] != '.') return false;
+  const size_t hexFrom = ++at;
+  while (at < entry.size() && ((entry[at] >= '0' && entry[at] <= '9') || (entry[at] >= 'a' && entry[at] <= 'f'))) ++at;
+  return at - hexFrom == uniqueDigits && entry.compare(at, std::string::npos, temporaryEnd) == 0;
+}
+
+// Removes the temporary files of `file` that a copy of the game left when it
+// stopped while saving; a fresh one may be another copy's save in progress.
+void removeStaleTemporaries(const std::string& folder, const std::string& file) {
+  DIR* const dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, file)) continue;
+    const std::string path = inFolder(folder, entry->d_name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > staleSeconds)
+      ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+bool writeAll(int fd, const void* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(fd, static_cast<const char*>(bytes) + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;
+    if (put <= 0) return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
+// Creates a temporary file of this process's own beside `path`, or -1.
+int createTemporary(const std::string& path, std::string& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = temporaryName(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The file's bytes in the temporary file, on the disk, with the old file's
+// permissions (a player may have kept the saved game private).
+bool fillTemporary(int fd, const std::string& path, const void* bytes, size_t count) {
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  return writeAll(fd, bytes, count) && ::fsync(fd) == 0;
+}
+
+// The rename is on the disk once its folder is. Some hosts (a browser's
+// storage) cannot flush a folder; the file is in place all the same.
+void flushFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes the temporary file and renames it over `path`. On a failure the
+// temporary file, this process's own, is removed again.
+bool putInPlace(const std::string& path, const void* bytes, size_t count, std::string& reason) {
+  std::string temporary;
+  const int fd = createTemporary(path, temporary);
+  if (fd < 0) {
+    reason = failure(temporary);
+    return false;
+  }
+  bool done = fillTemporary(fd, path, bytes, count);
+  if (!done) reason = failure(temporary);
+  if (::close(fd) != 0 && done) {
+    done = false;
+    reason = failure(temporary);
+  }
+  if (done && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    done = false;
+    reason = failure(path);
+  }
+  if (!done) ::unlink(temporary.c_str());
+  return done;
+}
+
+}  // namespace
+
+bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason) {
+  std::string path;
+  if (!hostFileName(name, path)) {
+    reason = std::string(name ? name : "") + ": not a plain file name";
+    return false;
+  }
+  if (!makeFolders(folderOf(name))) {
+    reason = failure(folderOf(name));
+    return false;
+  }
+  if (!followLinks(path, reason)) return false;
+  removeStaleTemporaries(folderPart(path), namePart(path));
+  if (!putInPlace(path, bytes, count, reason)) return false;
+  flushFolder(folderPart(path));
+  return changed(true);
 }
 
 }  // namespace platform

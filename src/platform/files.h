@@ -5,6 +5,7 @@
 // then in lower case. Handles are 16-bit numbers; a failed open gives
 // `badHandle`, on which every operation fails harmlessly.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +34,20 @@ void closeAllFiles();
 // Whole-file operations for writing a file safely.
 bool renameFile(const char* from, const char* to);
 bool removeFile(const char* name);
-// Called after a rename or a removal has changed the files (a browser keeps
-// the saved game in its own storage and copies it there then).
+// Puts `count` bytes in the place of the file `name` in one step, so that the
+// old file or the whole new one is there whatever happens, even with another
+// copy of the game writing the same file: the bytes go to a temporary file
+// beside it, created under a name of this process's own
+// ("VELLMOR.SAV.<pid>.<8 hex digits>.tmp") with the old file's permissions,
+// flushed to the disk and renamed over it, then the folder flushed so that
+// the rename lasts. A symbolic link of that name stays a link and the file
+// it points to is replaced (created where the link points when missing).
+// Temporary files of that name's pattern left by a crash are removed once
+// they are an hour old; nothing else in the folder is touched. False on
+// failure, with the host's reason; the old file is then as it was.
+bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason);
+// Called after a file was replaced, renamed or removed (a browser keeps the
+// saved game in its own storage and copies it there then).
 using FilesChangedHook = void (*)();
 void setFilesChangedHook(FilesChangedHook hook);
 

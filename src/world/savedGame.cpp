@@ -1,7 +1,9 @@
 #include "world/savedGame.h"
 
+#include <string>
 #include <type_traits>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "resources/fileHelpers.h"
 #include "world/worldState.h"
@@ -9,7 +11,6 @@
 namespace {
 
 const char* const saveName = "VELLMOR.SAV";
-const char* const newSaveName = "VELLMOR.$$$";  // the save being written
 
 // Little-endian writing and reading, whatever the host's own order.
 struct Writer {
@@ -109,15 +110,9 @@ uint32_t savedGameChecksum() {
 bool saveGame() {
   uint8_t bytes[savedGameSize];
   encodeSavedGame(bytes);
-  platform::removeFile(newSaveName);
-  const uint16_t handle = platform::createFile(newSaveName);
-  if (handle == platform::badHandle) return false;
-  uint16_t count = savedGameSize;
-  writeBlock(handle, bytes, count);
-  const bool written = count == savedGameSize && platform::flushFile(handle);
-  closeFile(handle);
-  if (written && platform::renameFile(newSaveName, saveName)) return true;
-  platform::removeFile(newSaveName);
+  std::string reason;
+  if (platform::replaceFile(saveName, bytes, savedGameSize, reason)) return true;
+  platform::consoleWriteLine(("The game could not be saved: " + reason).c_str());
   return false;
 }
 

@@ -12,7 +12,9 @@ static_assert(savedGameSize == 8032);
 enum class RestoreResult { restored, missing, unreadable, incomplete };
 
 // Writes a new file beside the old one and then puts it in the old one's
-// place, so a failed save never destroys the previous one. False on failure.
+// place, so a failed save never destroys the previous one, and two copies of
+// the game saving in one folder leave one whole saved game. False on
+// failure, with the reason on the console.
 bool saveGame();
 // Reads VELLMOR.SAV over the world only if the whole file is there;
 // otherwise the world is left as it was.

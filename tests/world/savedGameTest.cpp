@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +34,12 @@ class SavedGameTest : public HeadlessTest {
   static std::string fileBytes(const char* name) {
     std::ifstream file(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  static std::vector<std::string> namesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    return names;
   }
   static void playFrames(int frames) {
     player.walking = 1;
@@ -67,7 +77,7 @@ TEST_F(SavedGameTest, SaveAndRestoreBringBackEveryByte) {
   const std::vector<uint8_t> saved = snapshot();
   ASSERT_TRUE(saveGame());
   EXPECT_EQ(fileBytes("VELLMOR.SAV"), std::string(saved.begin(), saved.end()));
-  EXPECT_FALSE(std::filesystem::exists("VELLMOR.$$$"));
+  EXPECT_EQ(namesHere(), std::vector<std::string>{"VELLMOR.SAV"}) << "no temporary file is left";
 
   playFrames(25);
   seedRandom(5);
@@ -82,12 +92,13 @@ TEST_F(SavedGameTest, AnythingButAWholeSavedGameLeavesTheWorldAlone) {
   const std::vector<uint8_t> before = snapshot();
   EXPECT_EQ(restoreGame(), RestoreResult::missing);
   EXPECT_EQ(console(), "") << "no failure line for a file that is simply not there";
-  std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(100, 'x');
-  EXPECT_EQ(restoreGame(), RestoreResult::incomplete);
-  EXPECT_EQ(snapshot(), before);
-  std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(8031, '\0');
-  EXPECT_EQ(restoreGame(), RestoreResult::incomplete);
-  EXPECT_EQ(snapshot(), before);
+  // An empty file is what a save cut off at its start leaves: incomplete, as
+  // readable as any other.
+  for (const size_t size : {0, 100, 8031}) {
+    std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(size, 'x');
+    EXPECT_EQ(restoreGame(), RestoreResult::incomplete) << size << " bytes";
+    EXPECT_EQ(snapshot(), before) << size << " bytes";
+  }
 }
 
 TEST_F(SavedGameTest, ASavedGameThatCannotBeReadIsNotCalledMissing) {
@@ -113,13 +124,68 @@ TEST_F(SavedGameTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
   std::filesystem::create_directory("VELLMOR.SAV");  // cannot be replaced by a file
   EXPECT_FALSE(saveGame());
   EXPECT_TRUE(std::filesystem::is_directory("VELLMOR.SAV"));
-  EXPECT_FALSE(std::filesystem::exists("VELLMOR.$$$"));
+  EXPECT_EQ(namesHere(), std::vector<std::string>{"VELLMOR.SAV"}) << "no temporary file is left";
+  EXPECT_EQ(console().rfind("The game could not be saved: VELLMOR.SAV: ", 0), 0u) << console();
 }
 
 TEST_F(SavedGameTest, SavingReplacesTheWholeFile) {
   std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(9000, 'o');
   ASSERT_TRUE(saveGame());
   EXPECT_EQ(std::filesystem::file_size("VELLMOR.SAV"), 8032u);
+}
+
+// Two copies of the game saving over and over in one folder, started at
+// once: every save succeeds, the file is never seen anything but missing or
+// one copy's whole saved game, and one copy's saved game is left.
+TEST_F(SavedGameTest, TwoCopiesSavingInOneFolderLeaveOneWholeSavedGame) {
+  constexpr int savesEach = 200;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::string worlds[2];
+  pid_t copies[2] = {-1, -1};
+  for (int copy = 0; copy < 2; ++copy) {
+    seedRandom(uint32_t(11 + copy));
+    newGame();
+    playFrames(20 * copy);
+    const std::vector<uint8_t> bytes = snapshot();
+    worlds[copy].assign(bytes.begin(), bytes.end());
+    copies[copy] = ::fork();
+    if (copies[copy] == 0) {
+      ::close(start[1]);
+      char go;
+      while (::read(start[0], &go, 1) < 0) {}  // both begin when the pipe closes
+      int failed = 0;
+      for (int save = 0; save < savesEach; ++save) failed += saveGame() ? 0 : 1;
+      ::_exit(std::min(failed, 100));
+    }
+  }
+  EXPECT_NE(worlds[0], worlds[1]);
+  ::close(start[0]);
+  ::close(start[1]);
+
+  int looks = 0, badLooks = 0, running = 0;
+  for (const pid_t copy : copies) running += copy > 0 ? 1 : 0;
+  int failedSaves[2] = {-1, -1};
+  while (running > 0) {
+    std::ifstream file("VELLMOR.SAV", std::ios::binary);
+    const std::string seen(std::istreambuf_iterator<char>(file), {});
+    ++looks;
+    if (file.is_open() && seen != worlds[0] && seen != worlds[1]) ++badLooks;
+    for (int copy = 0; copy < 2; ++copy) {
+      int status = 0;
+      if (copies[copy] <= 0 || ::waitpid(copies[copy], &status, WNOHANG) != copies[copy]) continue;
+      failedSaves[copy] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      copies[copy] = 0;
+      --running;
+    }
+  }
+  EXPECT_EQ(failedSaves[0], 0) << "saves that failed in the first copy";
+  EXPECT_EQ(failedSaves[1], 0) << "saves that failed in the second copy";
+  EXPECT_EQ(badLooks, 0) << "of " << looks << " looks at the file while they saved";
+  const std::string last = fileBytes("VELLMOR.SAV");
+  EXPECT_EQ(last.size(), size_t(savedGameSize));
+  EXPECT_TRUE(last == worlds[0] || last == worlds[1]);
+  EXPECT_EQ(namesHere(), std::vector<std::string>{"VELLMOR.SAV"}) << "no temporary file is left";
 }
 
 }  // namespace
