@@ -1,8 +1,11 @@
 #include "ui/instructions.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
@@ -15,6 +18,11 @@ constexpr int maxLines = 1000;
 constexpr int lineWidth = 60;
 constexpr int windowRows = 19;
 constexpr int pageRows = 18;
+// The most of the file read, a kilobyte a line on average: far more than
+// any text of 1000 lines of 60 characters, and a file of gigabytes (or a
+// line without an end) is not read to its end for the 60 characters a line
+// the viewer keeps.
+constexpr int32_t readBudget = maxLines * 1024;
 
 // The line store borrows the frame buffer: 1000 lines of a length byte and
 // 60 characters.
@@ -27,21 +35,17 @@ static_assert(sizeof(StoredLine) == 61 && maxLines * sizeof(StoredLine) <= 65535
 StoredLine* lines() { return reinterpret_cast<StoredLine*>(frameBuffer); }
 
 // Reads a DOS text file byte by byte: lines end at a carriage return (a line
-// feed right after it is skipped), the text at the end or at a Ctrl-Z.
+// feed right after it is skipped), the text at the end or at a Ctrl-Z, or
+// where the read budget runs out (then `cut`).
 struct TextFile {
   uint16_t handle = platform::badHandle;
   uint8_t buffer[512] = {};
   int filled = 0, at = 0;
-  bool failed = false;
+  int32_t budgetLeft = readBudget;
+  bool failed = false, cut = false, ended = false;
 
   int next() {  // the next byte, or -1 at the end of the text
-    if (at == filled) {
-      const int32_t got = platform::readFile(handle, buffer, sizeof buffer);
-      if (got < 0) failed = true;
-      filled = got > 0 ? got : 0;
-      at = 0;
-      if (filled == 0) return -1;
-    }
+    if (at == filled && !fill()) return -1;
     const uint8_t b = buffer[at];
     if (b == 26) return -1;
     ++at;
@@ -52,12 +56,37 @@ struct TextFile {
     if (b >= 0) --at;
     return b;
   }
+  bool fill() {
+    if (ended) return false;
+    // With the budget spent, one byte more tells a text that ends there
+    // from one that was cut.
+    const int32_t wanted = budgetLeft > 0 ? std::min(budgetLeft, int32_t(sizeof buffer)) : 1;
+    const int32_t got = platform::readFile(handle, buffer, uint16_t(wanted));
+    if (got < 0) failed = true;
+    filled = got > 0 ? got : 0;
+    at = 0;
+    if (budgetLeft == 0 && filled > 0) {
+      cut = buffer[0] != 26;
+      filled = 0;
+    }
+    budgetLeft -= filled;
+    ended = filled == 0;
+    return !ended;
+  }
 };
 
 void setLine(int n, const char* text, int length) {
   StoredLine& line = lines()[n];
   line.length = uint8_t(length);
   std::memcpy(line.chars, text, size_t(length));
+}
+
+// Says on the console that the viewer shows only the first `count` lines.
+void reportCut(int count) {
+  if (count == 1) return platform::consoleWriteLine("VELLMOR.TXT is too long: only its first line is shown.");
+  char text[80];
+  std::snprintf(text, sizeof text, "VELLMOR.TXT is too long: only its first %d lines are shown.", count);
+  platform::consoleWriteLine(text);
 }
 
 // The line count, or -1 when the file cannot be read.
@@ -78,8 +107,11 @@ int loadLines() {
     if (file.peek() == 10) file.next();
     setLine(count++, text, length);
   }
+  const bool more = file.peek() >= 0;  // beyond the 1000th line
   platform::closeFile(file.handle);
-  return file.failed ? -1 : count;
+  if (file.failed) return -1;
+  if (more || file.cut) reportCut(count);
+  return count;
 }
 
 void drawWindow(int top) {
