@@ -97,8 +97,8 @@ class Game:
     def click(self, x, y, slow=True):
         _, _, width, height = self.geometry()
         wx, wy = self.window_point(x, y, width, height)
+        # The server hands the game the move before the press that follows.
         xdo("mousemove", "--window", self.window, wx, wy)
-        time.sleep(0.2)
         if slow:
             xdo("mousedown", 1)
             time.sleep(0.25)
@@ -114,6 +114,17 @@ class Game:
             if shown(picture) or time.time() > deadline:
                 return picture
             time.sleep(0.3)
+
+    def settled(self, label, area, timeout=15.0):
+        """Screenshots until two in a row show the same in the area (the
+        picture has come up and nothing moves there)."""
+        deadline = time.time() + timeout
+        last = self.shot(label)
+        while True:
+            picture = self.shot(label)
+            if differing(self, last, picture, *area) == 0 or time.time() > deadline:
+                return picture
+            last = picture
 
     def past_the_logo(self):
         """Keys until the menu shows (a key during start-up may be flushed)."""
@@ -148,8 +159,7 @@ def play_and_leave():
     game.click(*BUTTONS["Start Game"][:2], slow=True)
     before = game.wait_for("play", lambda p: not menu_shown(game, p))
     check(not menu_shown(game, before), "a slow click on Start Game starts play")
-    time.sleep(1.5)
-    standing = game.shot("standing")
+    standing = game.settled("standing", (110, 95, 132, 118))
     game.key("Right", hold=1.5)
     walked = game.shot("walked")
     # He leaves the tile he stood on (about 16 x 20 pixels) and shows up
@@ -169,20 +179,21 @@ def play_and_leave():
     check(differing(game, asked, after, 60, 85, 260, 110) > 2000, "No: the question goes, play goes on")
 
     game.key("Escape")
-    time.sleep(0.5)
+    game.wait_for("asked", lambda p: differing(game, after, p, 60, 85, 260, 110) > 2000)
     game.key("y")
     check(menu_shown(game, game.wait_for("back", lambda p: menu_shown(game, p))), "Esc then Y returns to the menu")
 
     game.click(*BUTTONS["Start Game"][:2], slow=False)
     tapped = game.wait_for("tap", lambda p: not menu_shown(game, p))
     check(not menu_shown(game, tapped), "a click pressed and released at once starts play too")
+    playing = game.settled("playing", (110, 95, 132, 118))
     game.key("Escape")
-    time.sleep(0.5)
+    game.wait_for("asked-again", lambda p: differing(game, playing, p, 60, 85, 260, 110) > 2000)
     game.key("y")
-    game.wait_for("menu-again", lambda p: menu_shown(game, p))
+    menu = game.wait_for("menu-again", lambda p: menu_shown(game, p))
 
     game.key("q")  # the credits roll
-    time.sleep(2.0)
+    game.wait_for("credits", lambda p: differing(game, menu, p, 0, 0, 320, 200) > 20000)
     game.key("Return")  # and a key ends them
     code, out = game.finish()
     check(code == 0, f"Q, then a key in the credits, ends the game with exit code 0 (got {code})")
