@@ -1,7 +1,8 @@
-// A headless event script from the fuzzer: parsed as --script files are,
-// and as a --replay recording.
+// A headless event script from the fuzzer: parsed as scripts and recordings
+// in memory are, and checked as a --script file is, read in blocks.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fuzzSupport.h"
@@ -22,5 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   headless::Recording recording;
   headless::loadRecording(text, "1.11", recording, error);
   platform::lastScriptedTick();
+  fuzz::freshPlatform();
+  std::FILE* file = std::fopen("script.txt", "wb");
+  if (!file) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  headless::loadScriptFile("script.txt", error);
+  headless::stopScriptFile();
   return 0;
 }
