@@ -61,14 +61,15 @@ class Game:
     def shot(self, label):
         self.shots += 1
         path = os.path.join(WORK, f"{self.name}-{self.shots:02}-{label}.xwd")
-        for attempt in range(10):  # a window being resized cannot be read for a moment
+        deadline = time.time() + 15  # a window being resized cannot be read for a moment
+        while True:
             with open(path, "wb") as file:
                 if subprocess.run(["xwd", "-id", self.window, "-silent"], stdout=file,
                                   stderr=subprocess.DEVNULL).returncode == 0:
                     break
+            if time.time() > deadline:
+                raise RuntimeError(f"xwd could not read the window for {label}")
             time.sleep(0.3)
-        else:
-            raise RuntimeError(f"xwd could not read the window for {label}")
         with open(path, "rb") as file:
             return read_xwd(file.read())
 
