@@ -130,6 +130,9 @@ void drawTileRows(const TileDrawing& d, int top, int bottom) {
   drawSpriteRows(int16_t(d.x), int16_t(d.wallY), d.wall, 0, d.dark, top, bottom);
 }
 
+// A test's switch: tiles drawn again over a row's things in the plain way.
+bool plainDrawing = false;
+
 void drawTile(int row, int column) { drawTileRows(tileDrawing(row, column), 0, platform::screenHeight - 1); }
 
 Box tileArea(const TileDrawing& d) {
@@ -459,12 +462,19 @@ void drawTilePicture() {
   }
 }
 
+// The plain form: every tile of the rows below drawn again, whole.
+void coverAllBelow(int row) {
+  for (int below = row + 1; below < viewRows; ++below)
+    for (int column = 0; column < viewColumns; ++column) drawTile(below, column);
+}
+
 // The tiles of the rows below `row` that reach over what its things drew,
 // and, since a tile drawn again now lies over the tiles below it that were
 // drawn after it, those of them that reach over it too, and so on down.
 // A tile is drawn again only on the picture rows where something it meets
 // was drawn: elsewhere the tile picture already shows what it would.
 void coverAgain(int row) {
+  if (plainDrawing) return coverAllBelow(row);
   if (!thingsDrawn.any) return;
   static Box redrawn[viewRows * viewColumns + 1];
   int count = 0;
@@ -518,6 +528,8 @@ void drawFrame() {
   composeFrame(true);
   copyToScreenFast(0, 0, 287, 199);
 }
+
+void drawPlainly(bool plain) { plainDrawing = plain; }
 
 void drawRoomPicture(int roomX, int roomY) {
   const Player keptPlayer = player;

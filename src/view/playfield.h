@@ -10,6 +10,10 @@
 // shown, and takes numbers from the game's one random sequence (fires'
 // flames, the light's flicker). Two calls are two frames.
 void drawFrame();
+// For a test: after each tile row's things, every tile of the rows below is
+// drawn again whole, the plain way to the picture the fast drawing makes by
+// drawing again only what those things cover.
+void drawPlainly(bool plain);
 // For the tools: room (roomX, roomY) in the frame buffer as play shows it,
 // without the hero and his light, the screen and the world's state (random
 // sequence included) left as they were.

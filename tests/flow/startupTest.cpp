@@ -1,11 +1,8 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -19,6 +16,7 @@
 #include "platform/scriptedClock.h"
 #include "platform/scriptedInput.h"
 #include "resources/fatalError.h"
+#include "support/freshProcess.h"
 #include "support/gameData.h"
 #include "support/headlessTest.h"
 #include "ui/scroller.h"
@@ -216,19 +214,39 @@ struct RunEnd {
   uint32_t checksum = 0, tick = 0, frames = 0;
 };
 
-// A run of the game in a process of its own, as the program runs it (one
-// game a process, every global as it starts).
-RunEnd inFreshProcess(const std::function<void()>& game) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    game();
-    const RunEnd end{savedGameChecksum(), uint32_t(platform::scriptedNow() / platform::timerCyclesPerTick),
-                     frameCounter};
-    std::ofstream("run-end") << end.checksum << " " << end.tick << " " << end.frames;
-    std::_Exit(0);
+// The fresh copy's parts: "record", or "replay <file>".
+void playPart(const std::string& part) {
+  uint32_t seed = 7;
+  if (part == "record") {
+    platform::keepUpWith(busyClock);
+    std::string error;
+    ASSERT_TRUE(platform::startRecording("busy.rec", "1", 7, error)) << error;
+    std::filesystem::copy_file(freshCopyFolder() + "/play.keys", "play.keys");
+    std::ifstream file("play.keys");
+    const std::string play((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(headless::loadScript(play, error)) << error;
+    headless::setTickLimit(platform::lastScriptedTick() + 2000);
+  } else {
+    headless::Recording header;
+    std::string error;
+    std::filesystem::copy_file(freshCopyFolder() + "/" + part.substr(7), "game.rec");
+    ASSERT_TRUE(headless::loadRecordingFile("game.rec", "1", header, error)) << error;
+    headless::setTickLimit(platform::lastScriptedTick() + 2000);
+    seed = header.seed;
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  testData::writeGameFiles();
+  try {
+    runVellmor(seed);
+  } catch (const headless::ProgramExit&) {}
+  platform::finishRecording(savedGameChecksum());
+  if (part == "record") std::filesystem::copy_file("busy.rec", freshCopyFolder() + "/busy.rec");
+  std::ofstream(freshCopyFolder() + "/run-end")
+      << savedGameChecksum() << " " << uint32_t(platform::scriptedNow() / platform::timerCyclesPerTick) << " "
+      << frameCounter;
+}
+
+RunEnd runFresh(const std::string& part) {
+  EXPECT_TRUE(runInFreshCopy(part)) << part;
   RunEnd end;
   std::ifstream("run-end") >> end.checksum >> end.tick >> end.frames;
   std::remove("run-end");
@@ -238,32 +256,16 @@ RunEnd inFreshProcess(const std::function<void()>& game) {
 // The frames a busy machine skipped while recording are skipped by the
 // replay too: it ends at the same tick, in the same state.
 TEST_F(StartupTest, AGameRecordedOnABusyMachineReplaysExactly) {
-  const std::string play =
-      "20 tap Space\n+100 tap S\n+20 press Right\n+60 release Right\n+5 press Down\n+40 release Down\n"
-      "+10 tap Esc\n+10 tap Y\n+40 tap Q\n+10 tap Enter\n";
-  testData::writeGameFiles();
-  const RunEnd recorded = inFreshProcess([&] {
-    platform::keepUpWith(busyClock);
-    std::string error;
-    if (!platform::startRecording("busy.rec", "1", 7, error)) return;
-    run(play, 7);
-    platform::finishRecording(savedGameChecksum());
-  });
+  if (inFreshCopy()) return playPart(freshCopyPart());
+  std::ofstream("play.keys") << "20 tap Space\n+100 tap S\n+20 press Right\n+60 release Right\n+5 press Down\n"
+                                "+40 release Down\n+10 tap Esc\n+10 tap Y\n+40 tap Q\n+10 tap Enter\n";
+  const RunEnd recorded = runFresh("record");
   std::ifstream file("busy.rec");
   const std::string recording((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_NE(recording.find("\nend "), std::string::npos) << recording;
   EXPECT_NE(recording.find(" late "), std::string::npos) << recording;
 
-  const auto replay = [](const char* path) {
-    return inFreshProcess([path] {
-      headless::Recording header;
-      std::string error;
-      if (!headless::loadRecordingFile(path, "1", header, error)) return;
-      headless::setTickLimit(platform::lastScriptedTick() + 2000);
-      exitCodeOf([&] { runVellmor(header.seed); });
-    });
-  };
-  const RunEnd replayed = replay("busy.rec");
+  const RunEnd replayed = runFresh("replay busy.rec");
   EXPECT_EQ(replayed.checksum, recorded.checksum);
   EXPECT_EQ(replayed.tick, recorded.tick);
   EXPECT_EQ(replayed.frames, recorded.frames);
@@ -274,7 +276,7 @@ TEST_F(StartupTest, AGameRecordedOnABusyMachineReplaysExactly) {
   for (std::string line; std::getline(lines, line);)
     if (line.find(" late ") == std::string::npos) onTime += line + "\n";
   std::ofstream("on-time.rec") << onTime;
-  EXPECT_NE(replay("on-time.rec").frames, recorded.frames);
+  EXPECT_NE(runFresh("replay on-time.rec").frames, recorded.frames);
 }
 
 }  // namespace

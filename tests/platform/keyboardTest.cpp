@@ -86,6 +86,15 @@ TEST_F(KeyboardTest, ReadKeyWaitsForAScriptedKey) {
   EXPECT_EQ(platform::tickCount(), 5u);
 }
 
+// A reset forgets an extended key's prefix byte that came alone (224, as a
+// release of scan code 96 reads): the next key is an ordinary one.
+TEST_F(KeyboardTest, AResetForgetsAPrefixLeftWaiting) {
+  platform::feedKeyEvent(96, false, true, 0);
+  platform::resetKeyboard();
+  feed({{A, false, false, 'a'}});
+  EXPECT_EQ(drainQueue(), std::vector<int>{'a'});
+}
+
 // The browser names keys by where they are (KeyboardEvent.code), as SDL
 // numbers them by their USB usage: both reach the same PC keys.
 TEST(PcKeysTest, TheWebsKeyNamesAndUsbUsagesGiveTheSamePcKeys) {

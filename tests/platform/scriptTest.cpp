@@ -146,6 +146,38 @@ TEST_F(ScriptTest, LateLinesMoveTheClockOn) {
   EXPECT_EQ(platform::readKey(), 27);
 }
 
+// The names against the PC's set-1 scan codes, written out here rather than
+// read from the game's own table.
+TEST_F(ScriptTest, KeyNamesAreThePcsKeys) {
+  const struct {
+    const char* name;
+    uint8_t scan;
+    bool grey;
+  } keys[] = {
+      {"Esc", 1, false},     {"1", 2, false},          {"0", 11, false},       {"Minus", 12, false},
+      {"Equals", 13, false}, {"Backspace", 14, false}, {"Tab", 15, false},     {"q", 16, false},
+      {"p", 25, false},      {"Enter", 28, false},     {"Ctrl", 29, false},    {"a", 30, false},
+      {"l", 38, false},      {"LShift", 42, false},    {"z", 44, false},       {"m", 50, false},
+      {"RShift", 54, false}, {"Alt", 56, false},       {"Space", 57, false},   {"CapsLock", 58, false},
+      {"F1", 59, false},     {"F10", 68, false},       {"NumLock", 69, false}, {"ScrollLock", 70, false},
+      {"KP7", 71, false},    {"KP8", 72, false},       {"KP9", 73, false},     {"KPMinus", 74, false},
+      {"KP4", 75, false},    {"KP5", 76, false},       {"KP6", 77, false},     {"KPPlus", 78, false},
+      {"KP1", 79, false},    {"KP2", 80, false},       {"KP3", 81, false},     {"KP0", 82, false},
+      {"KPDot", 83, false},  {"F11", 87, false},       {"F12", 88, false},     {"KPEnter", 28, true},
+      {"Home", 71, true},    {"Up", 72, true},         {"PgUp", 73, true},     {"Left", 75, true},
+      {"Right", 77, true},   {"End", 79, true},        {"Down", 80, true},     {"PgDn", 81, true},
+      {"Insert", 82, true},  {"Delete", 83, true},
+  };
+  for (const auto& key : keys) {
+    uint8_t scan = 0;
+    bool grey = !key.grey;
+    ASSERT_TRUE(platform::keyByName(key.name, scan, grey)) << key.name;
+    EXPECT_EQ(scan, key.scan) << key.name;
+    EXPECT_EQ(grey, key.grey) << key.name;
+    EXPECT_EQ(platform::keyName(key.scan, key.grey), key.name);
+  }
+}
+
 TEST_F(ScriptTest, KeyNames) {
   uint8_t scan = 0;
   bool grey = false;

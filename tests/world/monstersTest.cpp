@@ -186,6 +186,16 @@ TEST_F(MonstersTest, OnlyTheChosenDragonComesBackAndOnlyWhenAllAreDead) {
   updateMonster(1);
   expectScriptDone();
   EXPECT_EQ(chosen.deathFrame, 1);
+
+  // Once all are dead again it comes back a second time, known by the
+  // colour it came back in whatever the revival colour is now.
+  other.deathFrame = 1;
+  revivalColour = 40;
+  script({{800, 0}, {3, 0}, {8, 1}, {100, 1}});
+  updateMonster(1);
+  expectScriptDone();
+  EXPECT_EQ(chosen.deathFrame, 0);
+  EXPECT_EQ(chosen.colourShift, -32);
 }
 
 TEST_F(MonstersTest, BatsDropOnlyOnFloor) {
