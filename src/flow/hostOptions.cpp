@@ -1,32 +1,82 @@
 #include "flow/hostOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-const char* const hostUsage =
-    "usage: vellmor [--fullscreen] [--scale N] [--mute] [--volume N] [--speaker cone|raw] [--no-gamepad]\n"
-    "               [--data DIR] [--screenshot-scale N] [--seed N] [--record FILE]\n"
-    "               [--headless [--script FILE]] [--replay FILE] [--final-state FILE] [--help] [--version]";
+namespace {
 
-const char* const hostHelp =
-    "Vellmor: find the chalice and bring it home.\n"
-    "\n"
-    "  --fullscreen        start full screen (Alt+Enter switches)\n"
-    "  --scale N           a window of 320*N x 240*N pixels (1-16, default 3)\n"
-    "  --mute              no sound device\n"
-    "  --volume N          the speaker's loudness, 0-100 (default 50)\n"
-    "  --speaker raw       the bare square wave (default cone: softened as a speaker's cone did)\n"
-    "  --no-gamepad        leave game controllers alone (by default the d-pad and left stick\n"
-    "                      steer, A drops, B and Back quit, Start pauses; A and B answer dialogs)\n"
-    "  --data DIR          look for the data files in DIR too\n"
-    "  --screenshot-scale N  F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)\n"
-    "  --seed N            start the random numbers from N\n"
-    "  --record FILE       write every input event to FILE, as a recording\n"
-    "  --replay FILE       play a recording back, then say whether it ended as recorded\n"
-    "  --final-state FILE  at the end, write the world to FILE as a saved game\n"
-    "  --headless          no window and no sound, a virtual clock (tests, tools)\n"
-    "  --script FILE       with --headless: key and mouse events by clock tick\n"
-    "  --help, --version   say so and stop\n"
-    "\n"
+bool readWhole(const char* text, size_t digits, unsigned long long& value) {
+  const std::string word = text;
+  if (word.empty() || word.size() > digits || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::strtoull(word.c_str(), nullptr, 10);
+  return true;
+}
+
+bool readInRange(const char* text, int low, int high, int& out) {
+  unsigned long long value = 0;
+  if (!readWhole(text, 3, value) || value < unsigned(low) || value > unsigned(high)) return false;
+  out = int(value);
+  return true;
+}
+
+bool readFileName(const char* text, std::string& out) {
+  out = text;
+  return !out.empty();  // an empty name is no file: refused, not ignored
+}
+
+// clang-format off
+// Every option: its name, the value it takes, its line in --help (a "\n"
+// goes on indented) and what it does to the options. A flag's `apply` gets
+// nullptr. README's options table and the man page's OPTIONS name exactly
+// these (a test checks it).
+const HostOption optionTable[] = {
+    {"--fullscreen", nullptr, "start full screen (Alt+Enter switches)", nullptr,
+     [](HostOptions& o, const char*) { o.fullscreen = true; return true; }},
+    {"--scale", "N", "a window of 320*N x 240*N pixels (1-16, default 3)", "a whole number from 1 to 16",
+     [](HostOptions& o, const char* v) { return readInRange(v, 1, 16, o.scale); }},
+    {"--mute", nullptr, "no sound device", nullptr,
+     [](HostOptions& o, const char*) { o.mute = true; return true; }},
+    {"--volume", "N", "the speaker's loudness, 0-100 (default 50)", "a whole number from 0 to 100",
+     [](HostOptions& o, const char* v) { return readInRange(v, 0, 100, o.volume); }},
+    {"--speaker", "cone|raw", "raw: the bare square wave (default cone: softened as a speaker's cone did)",
+     "cone or raw",
+     [](HostOptions& o, const char* v) {
+       o.rawSpeaker = std::string(v) == "raw";
+       return o.rawSpeaker || std::string(v) == "cone";
+     }},
+    {"--no-gamepad", nullptr,
+     "leave game controllers alone (by default the d-pad and left stick\n"
+     "steer, A drops, B and Back quit, Start pauses; A and B answer dialogs)", nullptr,
+     [](HostOptions& o, const char*) { o.gamepad = false; return true; }},
+    {"--data", "DIR", "look for the data files in DIR too", "a folder",
+     [](HostOptions& o, const char* v) { o.data = v; return true; }},
+    {"--screenshot-scale", "N", "F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)", "a whole number from 1 to 8",
+     [](HostOptions& o, const char* v) { return readInRange(v, 1, 8, o.screenshotScale); }},
+    {"--seed", "N", "start the random numbers from N", "a whole number from 0 to 4294967295",
+     [](HostOptions& o, const char* v) {
+       unsigned long long value = 0;
+       o.seeded = readWhole(v, 10, value) && value <= 0xFFFFFFFFull;
+       o.seed = uint32_t(value);
+       return o.seeded;
+     }},
+    {"--record", "FILE", "write every input event to FILE, as a recording", "a file name",
+     [](HostOptions& o, const char* v) { return readFileName(v, o.record); }},
+    {"--replay", "FILE", "play a recording back, then say whether it ended as recorded", "a file name",
+     [](HostOptions& o, const char* v) { return readFileName(v, o.replay); }},
+    {"--final-state", "FILE", "at the end, write the world to FILE as a saved game", "a file name",
+     [](HostOptions& o, const char* v) { return readFileName(v, o.finalState); }},
+    {"--headless", nullptr, "no window and no sound, a virtual clock (tests, tools)", nullptr,
+     [](HostOptions& o, const char*) { o.headless = true; return true; }},
+    {"--script", "FILE", "with --headless: key and mouse events by clock tick", "a file name",
+     [](HostOptions& o, const char* v) { return readFileName(v, o.script); }},
+    {"--help", nullptr, "say so and stop", nullptr,
+     [](HostOptions& o, const char*) { o.help = true; return true; }},
+    {"--version", nullptr, "say so and stop", nullptr,
+     [](HostOptions& o, const char*) { o.version = true; return true; }},
+};
+// clang-format on
+
+const char* const aboutFiles =
     "Files: the data files VELLMOR.IDF, VELLMOR.IMG and VELLMOR.TXT are looked for in\n"
     "the current folder, then in --data DIR (or $VELLMOR_DATA), then in the installed\n"
     "data folder (share/vellmor beside the program's bin/), then in data/ beside the\n"
@@ -40,70 +90,64 @@ const char* const hostHelp =
     "did not end as recorded, 5 the game ended but a recording, a scripted\n"
     "screenshot or the final state could not be written whole.";
 
-namespace {
-
-bool readScale(const std::string& text, int& scale) {
-  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  scale = std::atoi(text.c_str());
-  return scale >= 1 && scale <= 16;
+const HostOption* optionNamed(const std::string& name) {
+  for (const HostOption& option : optionTable)
+    if (name == option.name) return &option;
+  return name == "-h" ? optionNamed("--help") : nullptr;
 }
 
-bool readVolume(const std::string& text, int& volume) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  volume = std::atoi(text.c_str());
-  return volume <= 100;
-}
-
-bool readSpeaker(const std::string& text, bool& raw) {
-  raw = text == "raw";
-  return text == "raw" || text == "cone";
-}
-
-bool readSeed(const std::string& text, uint32_t& seed) {
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-  seed = uint32_t(value);
-  return value <= 0xFFFFFFFFull;
+std::string withValue(const HostOption& option) {
+  return option.value ? std::string(option.name) + " " + option.value : option.name;
 }
 
 }  // namespace
 
-bool readHostArguments(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+std::span<const HostOption> hostOptionTable() { return optionTable; }
+
+std::string hostUsage() {
+  const std::string indent(14, ' ');  // under "vellmor"'s end
+  std::string usage = "usage: vellmor", line = usage;
+  for (const HostOption& option : optionTable) {
+    const std::string word = " [" + withValue(option) + "]";
+    if (line.size() + word.size() > 100) {
+      usage += "\n" + indent;
+      line = indent;
+    }
+    usage += word;
+    line += word;
+  }
+  return usage;
+}
+
+std::string hostHelp() {
+  std::string help = "Vellmor: find the chalice and bring it home.\n\n";
+  for (const HostOption& option : optionTable) {
+    std::string name = withValue(option);
+    name.resize(std::max<size_t>(name.size() + 1, 20), ' ');
+    help += "  " + name;
+    for (const char* c = option.help; *c; ++c) help += *c == '\n' ? "\n" + std::string(22, ' ') : std::string(1, *c);
+    help += "\n";
+  }
+  return help + "\n" + aboutFiles;
+}
+
+bool readHostArguments(int argc, const char* const* argv, HostOptions& result, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    const bool hasFile = hasValue && argv[i + 1][0] != '\0';
-    if (arg == "--headless") options.headless = true;
-    else if (arg == "--fullscreen") options.fullscreen = true;
-    else if (arg == "--mute") options.mute = true;
-    else if (arg == "--no-gamepad") options.gamepad = false;
-    else if (arg == "--help" || arg == "-h") options.help = true;
-    else if (arg == "--version") options.version = true;
-    else if (arg == "--scale" && hasValue && readScale(argv[i + 1], options.scale)) ++i;
-    else if (arg == "--volume" && hasValue && readVolume(argv[i + 1], options.volume)) ++i;
-    else if (arg == "--speaker" && hasValue && readSpeaker(argv[i + 1], options.rawSpeaker)) ++i;
-    else if (arg == "--screenshot-scale" && hasValue && readScale(argv[i + 1], options.screenshotScale) &&
-             options.screenshotScale <= 8)
-      ++i;
-    else if (arg == "--script" && hasFile) options.script = argv[++i];
-    else if (arg == "--record" && hasFile) options.record = argv[++i];
-    else if (arg == "--replay" && hasFile) options.replay = argv[++i];
-    else if (arg == "--final-state" && hasFile) options.finalState = argv[++i];
-    else if (arg == "--data" && hasValue) options.data = argv[++i];
-    else if (arg == "--seed" && hasValue && readSeed(argv[i + 1], options.seed)) {
-      options.seeded = true;
-      ++i;
-    } else {
-      error = arg == "--scale"              ? "--scale takes a whole number from 1 to 16"
-              : arg == "--screenshot-scale" ? "--screenshot-scale takes a whole number from 1 to 8"
-              : arg == "--volume"           ? "--volume takes a whole number from 0 to 100"
-              : arg == "--speaker"          ? "--speaker takes cone or raw"
-              : arg == "--script" || arg == "--record" || arg == "--replay" || arg == "--final-state"
-                  ? arg + " takes a file name"
-              : arg == "--data" ? "--data takes a folder"
-              : arg == "--seed" ? "--seed takes a whole number from 0 to 4294967295"
-                                : "unknown option '" + arg + "'";
+    const HostOption* option = optionNamed(arg);
+    if (!option) {
+      error = "unknown option '" + arg + "'";
       return false;
+    }
+    const char* value = nullptr;
+    if (option->value) {
+      if (i + 1 < argc) value = argv[++i];
+      if (!value || !option->apply(result, value)) {
+        error = arg + " takes " + option->takes;
+        return false;
+      }
+    } else {
+      option->apply(result, nullptr);
     }
   }
   return true;

@@ -2,6 +2,7 @@
 // today's machines, never the game itself.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct HostOptions {
@@ -34,5 +35,15 @@ bool readHostArguments(int argc, const char* const* argv, HostOptions& options, 
 // screenshot, the final state) could not be written whole.
 constexpr int incompleteOutputExit = 5;
 
-extern const char* const hostUsage;
-extern const char* const hostHelp;  // --help: the options, where files live, the exit codes
+// One option of the table every list of them is made from or checked by.
+struct HostOption {
+  const char* name;   // "--scale"
+  const char* value;  // "N", or nullptr for a flag
+  const char* help;   // its line in --help
+  const char* takes;  // what a bad value is told it takes
+  bool (*apply)(HostOptions& options, const char* value);
+};
+std::span<const HostOption> hostOptionTable();
+
+std::string hostUsage();
+std::string hostHelp();  // --help: the options, where files live, the exit codes

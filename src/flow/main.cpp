@@ -107,11 +107,11 @@ int main(int argc, char** argv) {
   HostOptions options;
   std::string error;
   if (!parseHostOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "vellmor: %s\n%s\n", error.c_str(), hostUsage);
+    std::fprintf(stderr, "vellmor: %s\n%s\n", error.c_str(), hostUsage().c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s\n\n%s\n", hostUsage, hostHelp);
+    std::printf("%s\n\n%s\n", hostUsage().c_str(), hostHelp().c_str());
     return 0;
   }
   if (options.version) {

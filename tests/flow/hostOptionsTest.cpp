@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "flow/hostOptions.h"
@@ -89,3 +95,64 @@ TEST(HostOptionsTest, MistakesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The option names a text holds: "--name" words, man's "\-\-name" read as such.
+std::set<std::string> optionNames(std::string text) {
+  for (size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
+  std::set<std::string> names;
+  const std::regex option("--[a-z][a-z-]*");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+    names.insert(it->str());
+  return names;
+}
+
+std::string projectFile(const char* name) {
+  std::ifstream file(std::string(VELLMOR_GOLDEN_DIR) + "/../../" + name);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The lines of `text` between the line `from` and the next line starting
+// with `until`, those that `keep` holds.
+template <typename Keep>
+std::string section(const std::string& text, const std::string& from, const std::string& until, Keep keep) {
+  std::istringstream lines(text);
+  std::string kept, line, previous;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    if (inside && line.rfind(until, 0) == 0) break;
+    if (inside && keep(line, previous)) kept += line + "\n";
+    if (line == from) inside = true;
+    previous = line;
+  }
+  return kept;
+}
+
+}  // namespace
+
+// --help, the usage line, README's options table and the man page's OPTIONS
+// all name exactly the options the reader knows.
+TEST(HostOptionsTest, EveryListOfOptionsIsTheTable) {
+  std::set<std::string> table;
+  for (const HostOption& option : hostOptionTable()) {
+    table.insert(option.name);
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(parse({option.name}, options, error), option.value == nullptr) << option.name << ": " << error;
+    if (option.value) {
+      EXPECT_EQ(error, std::string(option.name) + " takes " + option.takes);
+    }
+  }
+  EXPECT_EQ(table.size(), hostOptionTable().size()) << "no name twice";
+  EXPECT_EQ(optionNames(hostUsage()), table);
+  EXPECT_EQ(optionNames(section(hostHelp(), "", "Files:", [](const std::string&, const std::string&) { return true; })),
+            table);
+  const std::string readme =
+      section(projectFile("README.md"), "## Host options", "#",
+              [](const std::string& line, const std::string&) { return line.rfind("| `", 0) == 0; });
+  EXPECT_EQ(optionNames(readme), table) << readme;
+  const std::string man = section(projectFile("dist/vellmor.6"), ".SH OPTIONS", ".SH",
+                                  [](const std::string&, const std::string& previous) { return previous == ".TP"; });
+  EXPECT_EQ(optionNames(man), table) << man;
+}
