@@ -215,9 +215,8 @@ void drawDragon(const Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, i
   const int a = (m.animCounter >> 1) & 1;
   if (m.deathFrame > 0) return sprite(ImageTable::dragon, 7 * f + 3, sx - 31, sy - 63, shift, dark);
   if (m.breath == 0) return sprite(ImageTable::dragon, 7 * f + a, sx - 31, sy - 63, shift, dark);
-  if (m.breath >= 1 && m.breath <= 10) return sprite(ImageTable::dragon, 7 * f + 4, sx - 31, sy - 63, shift, dark);
-  if (m.breath >= 11 && m.breath <= 26)
-    sprite(ImageTable::dragon, 7 * f + 5 + a, f ? sx - 31 : sx - 63, sy - 63, shift, dark);
+  if (windingUp(m)) return sprite(ImageTable::dragon, 7 * f + 4, sx - 31, sy - 63, shift, dark);
+  if (breathingFire(m)) sprite(ImageTable::dragon, 7 * f + 5 + a, f ? sx - 31 : sx - 63, sy - 63, shift, dark);
 }
 
 void drawFire(Monster& m, int x, int y, uint8_t shift, uint8_t dark) {
@@ -294,7 +293,7 @@ void drawLights() {
   for (const Monster& m : monsters) {
     if (m.kind <= 0 || viewRowOf(m.x, m.y) < 0) continue;
     if (m.light != 0) drawLight(tileOf(m.x), tileOf(m.y), m.screenX, m.screenY, m.light);
-    if (m.kind == dragon && m.breath >= 11 && m.breath <= 26) {
+    if (m.kind == dragon && breathingFire(m)) {
       const int g = 88 * m.facesRight - 44;  // the flame's glow, in front of the dragon
       drawLight(tileOf(int16_t(m.x + g)), tileOf(m.y), m.screenX + g, m.screenY - 4, 2);
     }

@@ -42,14 +42,14 @@ void drawSlainDragons() {
   for (int j = 0; j < monsterSlots; ++j) {
     const Monster& m = monsters[j];
     if (m.kind != dragon) continue;
-    if (m.colourShift == -32) special = true;
+    if (m.colourShift == revivedDragonColour) special = true;
     if (m.deathFrame != 0) continue;
-    const int c = m.colourShift == -32 ? 10 : uint16_t(m.colourShift + 16) >> 3;
+    const int c = m.colourShift == revivedDragonColour ? 10 : uint16_t(m.colourShift + 16) >> 3;
     if (c >= 0 && c <= 10) place[c] = j;
   }
   for (int i = 0; i <= 10; ++i) {
     if (place[i] >= 0 || (i == 10 && !special)) continue;
-    const uint8_t shift = uint8_t(i == 10 ? -32 : 8 * i - 16);
+    const uint8_t shift = uint8_t(i == 10 ? revivedDragonColour : 8 * i - 16);
     putImageShifted(int16_t(291 + 9 * (i % 3)), int16_t(142 + 10 * (i / 3)), imageAt(ImageTable::trophy, 0), shift);
   }
 }

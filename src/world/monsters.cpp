@@ -61,17 +61,17 @@ bool anyDragonAlive() {
 
 // While every dragon is dead, the chosen one may rise where it lies.
 void maybeComeBack(Monster& m) {
-  if (m.deathFrame > 0 && (m.colourShift == revivalColour || m.colourShift == -32) && !anyDragonAlive() &&
-      random(800) == 0) {
+  if (m.deathFrame > 0 && (m.colourShift == revivalColour || m.colourShift == revivedDragonColour) &&
+      !anyDragonAlive() && random(800) == 0) {
     m.deathFrame = 0;
-    m.colourShift = -32;
+    m.colourShift = revivedDragonColour;
   }
 }
 
 // Breathing fire. True when the update ends here.
 bool breatheFire(int slot) {
   Monster& m = monsters[slot];
-  if (m.breath == 11) worldSounds.startSound(breathSound);
+  if (m.breath == breathFireFirst) worldSounds.startSound(breathSound);
   if (player.x < m.x) {
     m.facesRight = 0;
     m.direction = 6;
@@ -80,7 +80,7 @@ bool breatheFire(int slot) {
     m.direction = 2;
   }
   const int dx = dxToHero(m), dy = dyToHero(m);
-  if (dx >= 32 && dx <= 50 && dy <= 4) {
+  if (withinFlame(dx) && dy <= 4) {
     if (inHeroRoom(m) && !heroHolds(flameproofKind)) killHero(true);
     return true;
   }
@@ -108,7 +108,7 @@ void lineUp(Monster& m) {
   if (m.direction >= 1 && m.direction <= 3) m.direction = 2;
   if (m.direction >= 5 && m.direction <= 7) m.direction = 6;
   const int dx = dxToHero(m);
-  if (dx >= 32 && dx <= 50) {
+  if (withinFlame(dx)) {
     m.moving = 0;
     m.breath = int8_t(random(7));
   }
@@ -140,9 +140,9 @@ void updateDragon(int slot) {
   ++m.animCounter;
   if (m.breath > 0) ++m.breath;
   const int16_t r = random(3);
-  if (m.breath > 26 - r) m.breath = 0;
-  if (m.breath >= 1 && m.breath <= 10) return;  // winding up: stands, cannot be hit
-  if (m.breath >= 11 && m.breath <= 26 && breatheFire(slot)) return;
+  if (m.breath > breathFireLast - r) m.breath = 0;
+  if (windingUp(m)) return;
+  if (breathingFire(m) && breatheFire(slot)) return;
 
   if (m.moving == 0 && random(8) == 0) {
     m.moving = 1;

@@ -128,6 +128,17 @@ static_assert(offsetof(Item, drawOffsetY) == 15 && offsetof(Item, loose) == 16 &
 
 enum MonsterKind : int16_t { dragon = 1, fire = 2, skeleton = 3, crawler = 4, bat = 5 };
 
+// A dragon's breath counts up from 1: it winds up (stands still and cannot be
+// hit) until breathFireFirst, then breathes fire, whose flame reaches from
+// flameNear to flameFar pixels ahead of it on the hero's row.
+constexpr int breathFireFirst = 11, breathFireLast = 26;
+constexpr int flameNear = 32, flameFar = 50;
+inline bool windingUp(const Monster& m) { return m.breath >= 1 && m.breath < breathFireFirst; }
+inline bool breathingFire(const Monster& m) { return m.breath >= breathFireFirst && m.breath <= breathFireLast; }
+inline bool withinFlame(int dx) { return dx >= flameNear && dx <= flameFar; }
+// The colour of the dragon that came back from death, which knows it again.
+constexpr int16_t revivedDragonColour = -32;
+
 constexpr int monsterSlots = 100;
 constexpr int itemSlots = 150;
 

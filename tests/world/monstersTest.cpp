@@ -178,7 +178,7 @@ TEST_F(MonstersTest, OnlyTheChosenDragonComesBackAndOnlyWhenAllAreDead) {
   updateMonster(1);
   expectScriptDone();
   EXPECT_EQ(chosen.deathFrame, 0);
-  EXPECT_EQ(chosen.colourShift, -32);
+  EXPECT_EQ(chosen.colourShift, revivedDragonColour);
 
   chosen.deathFrame = 1;  // slain again: it may come back again
   other.deathFrame = 0;   // but not while another lives
@@ -195,7 +195,7 @@ TEST_F(MonstersTest, OnlyTheChosenDragonComesBackAndOnlyWhenAllAreDead) {
   updateMonster(1);
   expectScriptDone();
   EXPECT_EQ(chosen.deathFrame, 0);
-  EXPECT_EQ(chosen.colourShift, -32);
+  EXPECT_EQ(chosen.colourShift, revivedDragonColour);
 }
 
 TEST_F(MonstersTest, BatsDropOnlyOnFloor) {

@@ -34,7 +34,7 @@ bool standsIn(const Monster& m, Room room, int16_t& x, int16_t& y) {
 // 32 to 50 pixels either side, 4 up and down, but only once it winds up.
 bool strikesAt(const Monster& m, int16_t mx, int16_t my, int cx, int cy, int margin) {
   const int dx = std::abs(cx - mx), dy = std::abs(cy - my);
-  if (m.kind == dragon) return m.breath > 0 && dy <= 4 + margin && dx >= 32 - margin && dx <= 50 + margin;
+  if (m.kind == dragon) return m.breath > 0 && dy <= 4 + margin && dx >= flameNear - margin && dx <= flameFar + margin;
   const int reach = margin + 4 * m.speed;  // what it may walk while the hero crosses a tile
   return dx <= 6 + reach && dy <= 4 + reach;
 }
@@ -66,7 +66,7 @@ Dangers judgeDangers(Tile low, Tile high, int margin) {
   const Room last = roomOfTile(Tile{std::min(high.x, mapColumns - 1), std::min(high.y, mapRows - 1)});
   for (const Monster& m : monsters) {
     if (m.kind <= 0 || !threatens(m.kind, player.heldItem)) continue;
-    const int reach = (m.kind == dragon ? 50 : 6 + 4 * m.speed) + margin + 8;  // to a tile's middle
+    const int reach = (m.kind == dragon ? flameFar : 6 + 4 * m.speed) + margin + 8;  // to a tile's middle
     for (int ry = first.y; ry <= last.y; ++ry)
       for (int rx = first.x; rx <= last.x; ++rx) {
         int16_t mx = 0, my = 0;
