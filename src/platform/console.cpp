@@ -1,18 +1,14 @@
 #include "platform/console.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/recording.h"
 
 namespace platform {
 
 namespace {
-ExitHook exitHook = nullptr;
-EndOfRunHook endOfRunHook = nullptr;
 ConsoleSink consoleSink = nullptr;
 bool atLineStart = true;
 bool closing = false;
@@ -25,8 +21,6 @@ void requestClose() {
 bool closeRequested() { return closing; }
 void takeCloseRequest() { closing = false; }
 
-void setExitHook(ExitHook hook) { exitHook = hook; }
-void setEndOfRunHook(EndOfRunHook hook) { endOfRunHook = hook; }
 void setConsoleSink(ConsoleSink sink) { consoleSink = sink; }
 
 void consoleWrite(const char* text) {
@@ -43,18 +37,6 @@ void consoleWriteLine(const char* text) {
 
 void consoleFreshLine() {
   if (!atLineStart) consoleWrite("\n");
-}
-
-void exitProgram(int code) {
-  if (const EndOfRunHook hook = endOfRunHook) {
-    endOfRunHook = nullptr;  // once, even if the hook itself ends the program
-    code = hook(code);
-  }
-  closeDisplay();
-  std::fflush(stdout);
-  if (exitHook) exitHook(code);  // the headless tests' way out; may not return
-  backend().shutdown();
-  std::exit(code);
 }
 
 }  // namespace platform

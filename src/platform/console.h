@@ -8,7 +8,8 @@ void consoleWriteLine(const char* text);
 // Ends a line left open ("Loading..."), as the switch back to text mode
 // starts the console afresh.
 void consoleFreshLine();
-// Removes the picture (text mode) and ends the program with `code`.
+// Removes the picture (text mode) and ends the program with `code`. It lives
+// with the display (display.cpp), which it closes for good.
 [[noreturn]] void exitProgram(int code);
 
 // The player closed the window. The request stands until the game takes it,

@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -11,6 +13,8 @@ namespace {
 uint8_t screen[screenBytes];
 uint8_t colourRegisters[768];
 bool isOpen = false;
+ExitHook exitHook = nullptr;
+EndOfRunHook endOfRunHook = nullptr;
 }  // namespace
 
 bool openDisplay() {
@@ -41,6 +45,24 @@ void waitVerticalRetrace() {
   const uint64_t next = (backend().now() / period + 1) * period;
   backend().sleepUntil(next, false);
   pump();
+}
+
+// The program ends here rather than in the console: its end is the last
+// switch back to text mode, and that switch starts the console's line afresh,
+// so the display uses the console and never the other way round.
+void setExitHook(ExitHook hook) { exitHook = hook; }
+void setEndOfRunHook(EndOfRunHook hook) { endOfRunHook = hook; }
+
+void exitProgram(int code) {
+  if (const EndOfRunHook hook = endOfRunHook) {
+    endOfRunHook = nullptr;  // once, even if the hook itself ends the program
+    code = hook(code);
+  }
+  closeDisplay();
+  std::fflush(stdout);
+  if (exitHook) exitHook(code);  // the headless tests' way out; may not return
+  backend().shutdown();
+  std::exit(code);
 }
 
 }  // namespace platform

@@ -1,0 +1,15 @@
+// The speaker through the sound card: its changes played as a square wave on
+// SDL's audio thread.
+#pragma once
+#include <cstdint>
+
+namespace sdl::detail {
+
+// Opens the sound device as the run's options say (closing one left open);
+// without one the game plays silent and says so once.
+void openSound();
+void closeSound();
+// `cycles`: the interval timer's time of the change.
+void speakerChanged(uint16_t hertz, uint64_t cycles);
+
+}  // namespace sdl::detail

@@ -1,0 +1,18 @@
+// Game controllers: every one plugged in steers the hero and presses keys
+// (platform/gamepad.h says which).
+#pragma once
+#include <SDL.h>
+
+namespace sdl::detail {
+
+// Forgets the controllers of an earlier run; with `wanted`, controllers
+// plugged in now and later arrive as "added" events.
+void startControllers(bool wanted);
+void closeControllers();
+
+void controllerAdded(int deviceIndex);
+void controllerRemoved(SDL_JoystickID id);
+void controllerButton(const SDL_ControllerButtonEvent& event);
+void controllerAxis(const SDL_ControllerAxisEvent& event);
+
+}  // namespace sdl::detail
