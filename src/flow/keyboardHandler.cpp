@@ -2,6 +2,7 @@
 
 #include "input/sound.h"
 #include "platform/keyboard.h"
+#include "platform/scanCodes.h"
 #include "resources/formatting.h"
 #include "ui/fonts.h"
 #include "world/worldState.h"
@@ -12,16 +13,21 @@ namespace {
 
 platform::KeyboardHandler savedKeyboardHandler = nullptr;
 
+using namespace platform;
+
 void dispatch(uint8_t code) {
-  if (code == 1 || code == 16) quitRequested = 1;                                     // Esc, Q
-  else if (code >= 59 && code <= 69) pendingCommand = int16_t(code - 58);             // F1..F10, Num Lock
-  else if (code == 57) pendingCommand = dropItemCommand;                              // Space
-  else if (code == 46) pendingCommand = nextColourKeyCommand;                         // C
-  else if (code == 25) pendingCommand = pauseCommand;                                 // P
-  else if (code == 31) pendingCommand = saveGameCommand;                              // S
-  else if (code == 38) pendingCommand = loadGameCommand;                              // L
-  else if (code == 14) debugMode = !debugMode;                                        // Backspace
-  else if (code >= 130 && code <= 144 && debugMode) startSound(int16_t(code - 129));  // the sound test
+  if (code == scanEsc || code == scanQ) quitRequested = 1;
+  else if (code >= scanF1 && code <= scanNumLock) pendingCommand = int16_t(code - scanF1 + 1);  // F1..F10, Num Lock
+  else if (code == scanSpace) pendingCommand = dropItemCommand;
+  else if (code == scanC) pendingCommand = nextColourKeyCommand;
+  else if (code == scanP) pendingCommand = pauseCommand;
+  else if (code == scanS) pendingCommand = saveGameCommand;
+  else if (code == scanL) pendingCommand = loadGameCommand;
+  else if (code == scanBackspace) debugMode = !debugMode;
+  // The sound test, in debug mode: the releases of the keys 1 to Q (scan
+  // codes 2 to 16) play the effects 1 to 15.
+  else if (code >= (scan1 | releaseBit) && code <= (scanQ | releaseBit) && debugMode)
+    startSound(int16_t(code - (scan1 | releaseBit) + 1));
 }
 
 // The eight steering keys (keypad or grey): facing by press code, and which
@@ -32,7 +38,8 @@ struct Steering {
   int8_t facesRight;
 };
 constexpr Steering steering[8] = {
-    {71, 7, 0}, {72, 0, -1}, {73, 1, 1}, {75, 6, 0}, {77, 2, 1}, {79, 5, 0}, {80, 4, -1}, {81, 3, 1},
+    {scanKeypad7, northWest, 0}, {scanKeypad8, north, -1},    {scanKeypad9, northEast, 1}, {scanKeypad4, west, 0},
+    {scanKeypad6, east, 1},      {scanKeypad1, southWest, 0}, {scanKeypad2, south, -1},    {scanKeypad3, southEast, 1},
 };
 
 // The hero walks the way of the last steering key pressed; releasing a key
@@ -43,7 +50,7 @@ void steer(uint8_t code) {
       player.facing = s.facing;
       if (s.facesRight >= 0) player.facesRight = uint8_t(s.facesRight);
       player.walking = 1;
-    } else if (code == s.pressCode + 128 && player.facing == s.facing) {
+    } else if (code == (s.pressCode | releaseBit) && player.facing == s.facing) {
       player.walking = 0;
     }
   }

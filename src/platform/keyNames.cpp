@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/scanCodes.h"
+
 namespace platform {
 
 namespace {
@@ -15,18 +17,21 @@ struct NamedKey {
 // Grouped as on the keyboard.
 // clang-format off
 constexpr NamedKey namedKeys[] = {
-    {"Esc", 1, false},      {"Minus", 12, false},   {"Equals", 13, false}, {"Backspace", 14, false},
-    {"Tab", 15, false},     {"Enter", 28, false},   {"Ctrl", 29, false},   {"LShift", 42, false},
-    {"RShift", 54, false},  {"Alt", 56, false},     {"Space", 57, false},  {"CapsLock", 58, false},
-    {"NumLock", 69, false}, {"ScrollLock", 70, false},
-    {"KP7", 71, false}, {"KP8", 72, false}, {"KP9", 73, false}, {"KPMinus", 74, false},
-    {"KP4", 75, false}, {"KP5", 76, false}, {"KP6", 77, false}, {"KPPlus", 78, false},
-    {"KP1", 79, false}, {"KP2", 80, false}, {"KP3", 81, false}, {"KP0", 82, false},
-    {"KPDot", 83, false},
-    {"Home", 71, true}, {"Up", 72, true},   {"PgUp", 73, true},   {"Left", 75, true},
-    {"Right", 77, true}, {"End", 79, true}, {"Down", 80, true},   {"PgDn", 81, true},
-    {"Insert", 82, true}, {"Delete", 83, true}, {"KPEnter", 28, true},
-    {"F11", 87, false}, {"F12", 88, false},
+    {"Esc", scanEsc, false},      {"Minus", scanMinus, false},   {"Equals", scanEquals, false},
+    {"Backspace", scanBackspace, false}, {"Tab", scanTab, false}, {"Enter", scanEnter, false},
+    {"Ctrl", scanCtrl, false},    {"LShift", scanLeftShift, false}, {"RShift", scanRightShift, false},
+    {"Alt", scanAlt, false},      {"Space", scanSpace, false},   {"CapsLock", scanCapsLock, false},
+    {"NumLock", scanNumLock, false}, {"ScrollLock", scanScrollLock, false},
+    {"KP7", scanKeypad7, false}, {"KP8", scanKeypad8, false}, {"KP9", scanKeypad9, false},
+    {"KPMinus", scanKeypadMinus, false}, {"KP4", scanKeypad4, false}, {"KP5", scanKeypad5, false},
+    {"KP6", scanKeypad6, false}, {"KPPlus", scanKeypadPlus, false}, {"KP1", scanKeypad1, false},
+    {"KP2", scanKeypad2, false}, {"KP3", scanKeypad3, false}, {"KP0", scanKeypad0, false},
+    {"KPDot", scanKeypadDot, false},
+    {"Home", scanKeypad7, true}, {"Up", scanKeypad8, true}, {"PgUp", scanKeypad9, true},
+    {"Left", scanKeypad4, true}, {"Right", scanKeypad6, true}, {"End", scanKeypad1, true},
+    {"Down", scanKeypad2, true}, {"PgDn", scanKeypad3, true}, {"Insert", scanKeypad0, true},
+    {"Delete", scanKeypadDot, true}, {"KPEnter", scanEnter, true},
+    {"F11", scanF11, false}, {"F12", scanF12, false},
 };
 // clang-format on
 

@@ -4,28 +4,14 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/recording.h"
+#include "platform/scanCodes.h"
 #include "platform/screenshot.h"
 
 namespace platform {
 
 namespace {
 
-// Scan codes of the keys the system's keyboard service treats specially.
-enum : uint8_t {
-  scanLeftShift = 42,
-  scanRightShift = 54,
-  scanCtrl = 29,
-  scanAlt = 56,
-  scanCapsLock = 58,
-  scanNumLock = 69,
-  scanKeypadFirst = 71,
-  scanKeypadLast = 83,
-  scanF1 = 59,
-  scanF10 = 68,
-  scanF11 = 87,
-  scanF12 = 88,
-  greyPrefix = 224,
-};
+constexpr uint8_t scanKeypadFirst = scanKeypad7, scanKeypadLast = scanKeypadDot;
 
 // The characters of the US layout, by scan code, without and with Shift.
 constexpr char plainChars[58] = {0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9',  '0', '-', '=',  8,

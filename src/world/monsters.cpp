@@ -27,7 +27,7 @@ bool slowed() { return heroHolds(slowingKind) && frameCounter % 2 == 0; }
 void stopAtEdge(Monster& m, int16_t& position, int16_t last) {
   if (position >= 0 && position <= last) return;
   position = position < 0 ? int16_t(0) : last;
-  m.direction = random(8);
+  m.direction = random(directionCount);
 }
 
 void keepInsideWorld(Monster& m, int16_t& nx, int16_t& ny) {
@@ -74,10 +74,10 @@ bool breatheFire(int slot) {
   if (m.breath == breathFireFirst) worldSounds.startSound(breathSound);
   if (player.x < m.x) {
     m.facesRight = 0;
-    m.direction = 6;
+    m.direction = west;
   } else {
     m.facesRight = 1;
-    m.direction = 2;
+    m.direction = east;
   }
   const int dx = dxToHero(m), dy = dyToHero(m);
   if (withinFlame(dx) && dy <= 4) {
@@ -104,9 +104,9 @@ void homeInOnHero(int slot) {
 void lineUp(Monster& m) {
   if (!(inHeroRoom(m) && dyToHero(m) <= m.speed && random(4) != 0)) return;
   m.y = player.y;
-  if (m.x == player.x) m.direction = int16_t(2 + 4 * random(2));
-  if (m.direction >= 1 && m.direction <= 3) m.direction = 2;
-  if (m.direction >= 5 && m.direction <= 7) m.direction = 6;
+  if (m.x == player.x) m.direction = random(2) == 0 ? east : west;
+  if (m.direction >= northEast && m.direction <= southEast) m.direction = east;
+  if (m.direction >= southWest && m.direction <= northWest) m.direction = west;
   const int dx = dxToHero(m);
   if (withinFlame(dx)) {
     m.moving = 0;
@@ -126,7 +126,7 @@ void lureTowardHero(int slot) {
 
 void turnAtRandom(int slot) {
   if (!(random(100) == 0 || (heroHolds(lureKind) && random(24) == 0))) return;
-  monsters[slot].direction = random(8);
+  monsters[slot].direction = random(directionCount);
   if (heroHolds(lureKind)) lureTowardHero(slot);
 }
 
@@ -146,7 +146,7 @@ void updateDragon(int slot) {
 
   if (m.moving == 0 && random(8) == 0) {
     m.moving = 1;
-    m.direction = random(8);
+    m.direction = random(directionCount);
   }
   homeInOnHero(slot);
   lineUp(m);
@@ -212,7 +212,7 @@ void maybeDropItem(Monster& m) {
 void updateBat(int slot) {
   Monster& m = monsters[slot];
   if (m.deathFrame > 0) return;
-  if (random(80) == 0) m.direction = random(8);
+  if (random(80) == 0) m.direction = random(directionCount);
   if (m.moving && random(300) == 0) m.moving = 0;
   if (!m.moving && random(20) == 0) m.moving = 1;
   takeItem(m);
@@ -224,7 +224,7 @@ void updateBat(int slot) {
   if (dxToHero(m) <= 10 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
     player.swing = 1;
     if (!m.moving) {
-      m.direction = random(8);
+      m.direction = random(directionCount);
       m.moving = 1;
     }
     if (luckyBlow(30)) {
@@ -245,7 +245,7 @@ void wander(Monster& m) {
     if (random(40) == 0) m.moving = 0;
   } else if (random(10) == 0) {
     m.moving = 1;
-    m.direction = random(8);
+    m.direction = random(directionCount);
   }
 }
 
@@ -303,55 +303,20 @@ void faceHero(int slot) {
   Monster& m = monsters[slot];
   const int sx = (player.x > m.x) - (player.x < m.x), sy = (player.y > m.y) - (player.y < m.y);
   // By the signs of the hero's offset: [sy + 1][sx + 1].
-  static constexpr int16_t toward[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
+  static constexpr int16_t toward[3][3] = {
+      {northWest, north, northEast}, {west, -1, east}, {southWest, south, southEast}};
   const int16_t direction = toward[sy + 1][sx + 1];
   if (direction >= 0) m.direction = direction;
 }
 
 void stepTarget(int slot, int16_t& nx, int16_t& ny) {
   Monster& m = monsters[slot];
-  const int16_t s = m.speed, d = m.diagonalSpeed;
-  switch (m.direction) {
-    case 0:
-      nx = m.x;
-      ny = int16_t(m.y - s);
-      break;
-    case 1:
-      nx = int16_t(m.x + d);
-      ny = int16_t(m.y - d);
-      m.facesRight = 1;
-      break;
-    case 2:
-      nx = int16_t(m.x + s);
-      ny = m.y;
-      m.facesRight = 1;
-      break;
-    case 3:
-      nx = int16_t(m.x + d);
-      ny = int16_t(m.y + d);
-      m.facesRight = 1;
-      break;
-    case 4:
-      nx = m.x;
-      ny = int16_t(m.y + s);
-      break;
-    case 5:
-      nx = int16_t(m.x - d);
-      ny = int16_t(m.y + d);
-      m.facesRight = 0;
-      break;
-    case 6:
-      nx = int16_t(m.x - s);
-      ny = m.y;
-      m.facesRight = 0;
-      break;
-    case 7:
-      nx = int16_t(m.x - d);
-      ny = int16_t(m.y - d);
-      m.facesRight = 0;
-      break;
-    default: break;
-  }
+  if (m.direction < 0 || m.direction >= directionCount) return;  // a saved game's odd value: no step
+  const int dx = directionX[m.direction], dy = directionY[m.direction];
+  const int step = dx != 0 && dy != 0 ? m.diagonalSpeed : m.speed;
+  nx = int16_t(m.x + dx * step);
+  ny = int16_t(m.y + dy * step);
+  if (dx != 0) m.facesRight = dx > 0;
 }
 
 void updateMonster(int slot) {

@@ -126,6 +126,13 @@ static_assert(offsetof(Item, state) == 4 && offsetof(Item, screenX) == 6 && offs
 static_assert(offsetof(Item, colourShift) == 12 && offsetof(Item, light) == 13 && offsetof(Item, drawOffsetX) == 14);
 static_assert(offsetof(Item, drawOffsetY) == 15 && offsetof(Item, loose) == 16 && offsetof(Item, reserved) == 17);
 
+// The eight ways the hero faces and a monster goes, clockwise from north.
+enum Direction : uint8_t { north, northEast, east, southEast, south, southWest, west, northWest };
+constexpr int directionCount = 8;
+// Which way each goes across and down: -1, 0 or 1.
+constexpr int8_t directionX[directionCount] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t directionY[directionCount] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
 enum MonsterKind : int16_t { dragon = 1, fire = 2, skeleton = 3, crawler = 4, bat = 5 };
 
 // A dragon's breath counts up from 1: it winds up (stands still and cannot be

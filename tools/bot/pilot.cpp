@@ -10,6 +10,7 @@
 #include "lib/mapSolver.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/scanCodes.h"
 #include "platform/scriptedInput.h"
 #include "routeMap.h"
 #include "steering.h"
@@ -20,16 +21,7 @@
 
 namespace {
 
-// Scan codes of the keys the pilot uses.
-enum Scan : uint8_t {
-  escapeScan = 1,
-  qScan = 16,
-  yScan = 21,
-  enterScan = 28,
-  sScan = 31,
-  lScan = 38,
-  spaceScan = 57,
-};
+using namespace platform;
 
 constexpr int dangerMargin = 6;  // pixels beyond a strike's reach still avoided (and a walker's 4 steps)
 constexpr int safeToSaveDistance = 112;
@@ -82,7 +74,7 @@ void commandAndYes(uint8_t command) {
   letGo();
   const uint32_t t = platform::tickCount();
   tapAt(t + 2, command);
-  tapAt(t + 8, yScan);
+  tapAt(t + 8, scanY);
   busyUntil = t + 14;
 }
 
@@ -177,10 +169,10 @@ bool chaliceHome() {
 void leaveTheGame() {
   letGo();
   const uint32_t t = platform::tickCount();
-  tapAt(t + 2, escapeScan);
-  tapAt(t + 10, yScan);
-  tapAt(t + 60, qScan);
-  for (uint32_t i = 0; i < 20; ++i) tapAt(t + 200 + 100 * i, spaceScan);
+  tapAt(t + 2, scanEsc);
+  tapAt(t + 10, scanY);
+  tapAt(t + 60, scanQ);
+  for (uint32_t i = 0; i < 20; ++i) tapAt(t + 200 + 100 * i, scanSpace);
   phase = Phase::leaving;
 }
 
@@ -244,7 +236,7 @@ void save() {
   lastSaveFrame = figures.frames;
   progressAtSave = progress();
   quickDeaths = 0;
-  commandAndYes(sScan);
+  commandAndYes(scanS);
 }
 
 // A death soon after a reload, again and again: the saved game itself is
@@ -254,15 +246,15 @@ void reloadOrStartOver() {
   ++figures.reloads;
   quickDeaths = figures.frames - lastReloadFrame < 100 ? quickDeaths + 1 : 0;
   lastReloadFrame = figures.frames;
-  if (quickDeaths < 8) return commandAndYes(lScan);
+  if (quickDeaths < 8) return commandAndYes(scanL);
   ++figures.newGames;
   quickDeaths = 0;
   lastSaveFrame = 0;
   letGo();
   const uint32_t t = platform::tickCount();
-  tapAt(t + 2, escapeScan);
-  tapAt(t + 10, yScan);
-  tapAt(t + 60, sScan);
+  tapAt(t + 2, scanEsc);
+  tapAt(t + 10, scanY);
+  tapAt(t + 60, scanS);
   busyUntil = t + 80;
 }
 
@@ -285,9 +277,9 @@ void trace(const Goal& goal, Tile hero, const Dangers& dangers, const Step& step
 
 void dropTheChalice() {
   letGo();
-  tapAt(platform::tickCount() + 1, spaceScan);
+  tapAt(platform::tickCount() + 1, scanSpace);
   // The victory's colours take 256 ticks; then its message wants Enter.
-  for (uint32_t i = 0; i < 5; ++i) tapAt(platform::tickCount() + 300 + 40 * i, enterScan);
+  for (uint32_t i = 0; i < 5; ++i) tapAt(platform::tickCount() + 300 + 40 * i, scanEnter);
   busyUntil = platform::tickCount() + 3;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/scanCodes.h"
+
 #include "dangers.h"
 #include "routeMap.h"
 
@@ -32,7 +34,9 @@ Step chooseStep(const RouteMap& route, const Dangers& dangers, Tile hero);
 Tile fleeFrom(Spot hero);
 
 // The keypad's steering keys by step (dx + 1, dy + 1); 0 stands still.
-constexpr uint8_t steeringKeys[3][3] = {{71, 75, 79}, {72, 0, 80}, {73, 77, 81}};
+constexpr uint8_t steeringKeys[3][3] = {{platform::scanKeypad7, platform::scanKeypad4, platform::scanKeypad1},
+                                        {platform::scanKeypad8, 0, platform::scanKeypad2},
+                                        {platform::scanKeypad9, platform::scanKeypad6, platform::scanKeypad3}};
 
 // Towards the next tile's middle, but first back to the middle of his own
 // tile when he is off the line between the two (a diagonal step would catch
