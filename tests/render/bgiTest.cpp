@@ -56,6 +56,24 @@ TEST_F(BgiTest, RectangleAndLinesIncludeTheirEndPoints) {
   EXPECT_EQ(count(0), 64000);
 }
 
+// Exclusive or: a line drawn twice is gone again, and back to copying the
+// colour overwrites.
+TEST_F(BgiTest, WriteModeOneDrawsByExclusiveOr) {
+  SetColor(6);
+  Line(0, 10, 9, 10);
+  SetWriteMode(1);
+  SetColor(3);
+  Line(0, 10, 19, 10);
+  EXPECT_EQ(at(5, 10), 6 ^ 3);
+  EXPECT_EQ(at(15, 10), 3);
+  Line(0, 10, 19, 10);
+  EXPECT_EQ(at(5, 10), 6);
+  EXPECT_EQ(at(15, 10), 0);
+  SetWriteMode(0);
+  Line(0, 10, 19, 10);
+  EXPECT_EQ(at(5, 10), 3);
+}
+
 TEST_F(BgiTest, GraphResultReportsOnceAndErrorTextsNameTheError) {
   EXPECT_LT(RegisterBGIdriver("not a driver", 13), 0);
   EXPECT_EQ(GraphResult(), grInvalidDriver);
