@@ -246,6 +246,20 @@ TEST_F(PackTest, RefusesBrokenSourcesNamingFileAndLine) {
   }
 }
 
+// The largest sprite drawSprite draws, 100 x 70, is packed; one more row or
+// column is refused (above).
+TEST_F(PackTest, TheLargestSpriteIsPacked) {
+  using namespace fixture;
+  const ImageTableSource& dragon = tableNamed("dragon");
+  writeAll();
+  writeText("images/dragon.txt", imageTableText(dragon, [&](int s) {
+              return s == 0 ? std::vector<std::string>(70, std::string(100, '#')) : imageRows(dragon, s);
+            }));
+  PackedData data;
+  std::string error;
+  EXPECT_TRUE(buildData(assetsDir, data, error)) << error;
+}
+
 TEST_F(PackTest, RefusesAMissingSourceByName) {
   std::filesystem::remove(std::filesystem::path(fixture::assetsDir) / "images/trophy.txt");
   EXPECT_EQ(refusal(), (std::filesystem::path(fixture::assetsDir) / "images/trophy.txt").string() + ": cannot be read");
