@@ -144,17 +144,28 @@ int32_t readFile(uint16_t handle, void* buffer, uint16_t count) {
   return int32_t(done);
 }
 
+namespace {
+
+// Every byte written, or false with errno saying why.
+bool writeAll(int fd, const void* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(fd, static_cast<const char*>(bytes) + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;
+    if (put <= 0) return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t writeFile(uint16_t handle, const void* buffer, uint16_t count) {
   const int fd = descriptorOf(handle);
   if (fd < 0) return -errorInvalidHandle;
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t put = ::write(fd, static_cast<const char*>(buffer) + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return -dosError(errno);
-    done += size_t(put);
-  }
-  return int32_t(done);
+  if (!writeAll(fd, buffer, count)) return -dosError(errno);
+  return int32_t(count);
 }
 
 int32_t seekFile(uint16_t handle, int32_t position, int origin) {
@@ -177,11 +188,6 @@ void closeAllFiles() {
     if (openFiles[slot] != 0) closeFile(uint16_t(firstHandle + slot));
 }
 
-bool flushFile(uint16_t handle) {
-  const int fd = descriptorOf(handle);
-  return fd >= 0 && ::fsync(fd) == 0;
-}
-
 namespace {
 FilesChangedHook filesChanged = nullptr;
 
@@ -192,17 +198,6 @@ bool changed(bool done) {
 }  // namespace
 
 void setFilesChangedHook(FilesChangedHook hook) { filesChanged = hook; }
-
-bool renameFile(const char* from, const char* to) {
-  std::string source, target;
-  if (!hostFileName(from, source) || !hostFileName(to, target)) return false;
-  return changed(::rename(source.c_str(), target.c_str()) == 0);
-}
-
-bool removeFile(const char* name) {
-  std::string path;
-  return changed(hostFileName(name, path) && ::unlink(path.c_str()) == 0);
-}
 
 namespace {
 
@@ -293,18 +288,6 @@ void removeStaleTemporaries(const std::string& folder, const std::string& file) 
       ::unlink(path.c_str());
   }
   ::closedir(dir);
-}
-
-bool writeAll(int fd, const void* bytes, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t put = ::write(fd, static_cast<const char*>(bytes) + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put == 0) errno = EIO;
-    if (put <= 0) return false;
-    done += size_t(put);
-  }
-  return true;
 }
 
 // Creates a temporary file of this process's own beside `path`, or -1.

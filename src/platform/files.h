@@ -25,15 +25,11 @@ int32_t writeFile(uint16_t handle, const void* buffer, uint16_t count);
 // Origin 0 start, 1 current, 2 end. The new position, or -1.
 int32_t seekFile(uint16_t handle, int32_t position, int origin);
 void closeFile(uint16_t handle);
-bool flushFile(uint16_t handle);  // the data has reached the disk
 // Every handle closed: a fresh start for the headless backend, where one
 // process runs the game many times and a stop on a start-up failure leaves
 // its files open, as the game does.
 void closeAllFiles();
 
-// Whole-file operations for writing a file safely.
-bool renameFile(const char* from, const char* to);
-bool removeFile(const char* name);
 // Puts `count` bytes in the place of the file `name` in one step, so that the
 // old file or the whole new one is there whatever happens, even with another
 // copy of the game writing the same file: the bytes go to a temporary file
@@ -46,7 +42,7 @@ bool removeFile(const char* name);
 // they are an hour old; nothing else in the folder is touched. False on
 // failure, with the host's reason; the old file is then as it was.
 bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason);
-// Called after a file was replaced, renamed or removed (a browser keeps the
+// Called after a file was replaced (a browser keeps the
 // saved game in its own storage and copies it there then).
 using FilesChangedHook = void (*)();
 void setFilesChangedHook(FilesChangedHook hook);

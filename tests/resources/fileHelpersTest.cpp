@@ -107,7 +107,8 @@ TEST_F(FileHelpersTest, DataNamesComeFromTheDataFolderAndTheRestGoToTheSaveFolde
   writeBlock(handle, "game", count);
   closeFile(handle);
   EXPECT_EQ(contents("home/saves/VELLMOR.SAV"), "game");
-  EXPECT_TRUE(platform::renameFile("VELLMOR.SAV", "OLD.SAV"));
+  std::string reason;
+  EXPECT_TRUE(platform::replaceFile("OLD.SAV", "game", 4, reason)) << reason;
   EXPECT_EQ(contents("home/saves/OLD.SAV"), "game");
 }
 
