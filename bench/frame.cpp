@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "view/playfield.h"
 #include "view/statusPanel.h"
+#include "world/monsterKinds.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldScreens.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/display.h"
@@ -11,6 +12,7 @@
 #include "render/images.h"
 #include "resources/formatting.h"
 #include "ui/fonts.h"
+#include "world/monsterKinds.h"
 #include "world/random.h"
 #include "world/worldState.h"
 
@@ -211,7 +213,9 @@ void drawItem(Item& item) {
 
 // ---- monsters --------------------------------------------------------------
 
-void drawDragon(const Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int f) {
+// Each kind's pictures, drawn with the point (sx, sy) under the monster's
+// feet; the death pictures move deathFrame on.
+void drawDragon(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int f) {
   const int a = (m.animCounter >> 1) & 1;
   if (m.deathFrame > 0) return sprite(ImageTable::dragon, 7 * f + 3, sx - 31, sy - 63, shift, dark);
   if (m.breath == 0) return sprite(ImageTable::dragon, 7 * f + a, sx - 31, sy - 63, shift, dark);
@@ -219,23 +223,26 @@ void drawDragon(const Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, i
   if (breathingFire(m)) sprite(ImageTable::dragon, 7 * f + 5 + a, f ? sx - 31 : sx - 63, sy - 63, shift, dark);
 }
 
-void drawFire(Monster& m, int x, int y, uint8_t shift, uint8_t dark) {
+void drawFire(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int) {
+  const int x = sx - 8, y = sy - 19;
   if (m.deathFrame == 0) return sprite(ImageTable::fire, random(5), x, y, shift, dark);
   if (m.deathFrame >= 1 && m.deathFrame <= 5) sprite(ImageTable::fire, m.deathFrame++ + 4, x, y, shift, dark);
 }
 
-void drawSkeleton(const Monster& m, int x, int y, uint8_t shift, uint8_t dark, int f) {
+void drawSkeleton(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int f) {
+  const int x = sx - 8, y = sy - 19;
   const int picture = m.deathFrame > 0 ? 5 : m.moving ? 1 + ((m.animCounter >> 2) & 3) : 0;
   sprite(ImageTable::skeleton, 6 * f + picture, x, y, shift, dark);
 }
 
-void drawCrawler(Monster& m, int x, int y, uint8_t shift, uint8_t dark) {
+void drawCrawler(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int) {
+  const int x = sx - 8, y = sy - 19;
   if (m.deathFrame == 0) return sprite(ImageTable::crawler, 0, x, y, shift, dark);
   if (m.deathFrame >= 1 && m.deathFrame <= 4) sprite(ImageTable::crawler, m.deathFrame++, x, y, shift, dark);
 }
 
 // Wings 3, 2, 1, 0, 1, 2, 3; what the bat carries hangs below it.
-void drawBat(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark) {
+void drawBat(Monster& m, int sx, int sy, uint8_t shift, uint8_t dark, int) {
   if (m.deathFrame > 0) return sprite(ImageTable::bat, 4, sx - 8, sy - 19, shift, dark);
   if (++m.animCounter > 6) m.animCounter = 0;
   sprite(ImageTable::bat, std::abs(m.animCounter - 3), sx - 8, sy - 19, shift, dark);
@@ -248,15 +255,11 @@ void drawMonster(Monster& m) {
   m.screenX = int16_t(sx);
   m.screenY = int16_t(sy);
   m.facesRight &= 1;
-  const int f = m.facesRight;
-  switch (m.kind) {
-    case dragon: return drawDragon(m, sx, sy, shift, dark, f);
-    case fire: return drawFire(m, sx - 8, sy - 19, shift, dark);
-    case skeleton: return drawSkeleton(m, sx - 8, sy - 19, shift, dark, f);
-    case crawler: return drawCrawler(m, sx - 8, sy - 19, shift, dark);
-    case bat: return drawBat(m, sx, sy, shift, dark);
-    default: return;
-  }
+  using DrawKind = void (*)(Monster&, int sx, int sy, uint8_t shift, uint8_t dark, int facesRight);
+  // By kind, as world/monsterKinds.h numbers them; a kind the game does not know draws nothing.
+  static constexpr DrawKind drawKind[] = {nullptr, drawDragon, drawFire, drawSkeleton, drawCrawler, drawBat};
+  static_assert(std::size(drawKind) == monsterKindCount, "every kind of monster needs its pictures");
+  if (isMonsterKind(m.kind)) drawKind[m.kind](m, sx, sy, shift, dark, m.facesRight);
 }
 
 void drawEntry(const DrawEntry& e) {

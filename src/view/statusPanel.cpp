@@ -3,6 +3,7 @@
 #include "render/frameBuffer.h"
 #include "render/images.h"
 #include "ui/panels.h"
+#include "world/monsterKinds.h"
 #include "world/worldState.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "world/hero.h"
 
+#include "world/monsterKinds.h"
 #include "world/movement.h"
 #include "world/worldState.h"
 
@@ -23,11 +24,11 @@ void stepHero() {
   if (roomOf(x, y) != before) resetRoomMonsters();
 }
 
-// Fires, skeletons and crawlers go home, alive, wherever they are; a dead one
-// that does not come back keeps its remains where it fell.
+// The walking kinds go home, alive, wherever they are; a dead one that does
+// not come back keeps its remains where it fell.
 void resetRoomMonsters() {
   for (Monster& m : monsters) {
-    if (m.kind <= dragon || m.kind == bat) continue;
+    if (!walks(m.kind)) continue;
     if (m.respawns || m.deathFrame == 0) {
       m.x = m.homeX;
       m.y = m.homeY;

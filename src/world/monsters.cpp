@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "world/hazards.h"
+#include "world/monsterKinds.h"
 #include "world/movement.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -20,6 +21,21 @@ bool inHeroRoom(const Monster& m) { return sameRoom(m.x, m.y, player.x, player.y
 
 bool heroHolds(int16_t kind) { return player.heldItem == kind; }
 bool swingFree() { return player.swing <= 0 && player.dying == 0; }
+// Whether the hero holds the item that keeps this kind from harming him.
+bool warded(const MonsterKindRow& row) { return row.wardedBy != 0 && heroHolds(row.wardedBy); }
+bool inSwingReach(const Monster& m, const MonsterKindRow& row) {
+  return dxToHero(m) <= row.swingReach.dx && dyToHero(m) <= row.swingReach.dy;
+}
+// Whether a swing that reaches this kind slays it: always for some kinds, by
+// luck (or always in debug mode) for others; never from a ghost.
+bool swingSlays(const MonsterKindRow& row) {
+  if (row.swingOdds <= 1) return player.solid == 1;
+  return (random(row.swingOdds) == 0 || debugMode) && player.solid == 1;
+}
+void slay(Monster& m, const MonsterKindRow& row) {
+  m.deathFrame = 1;
+  worldSounds.startSound(row.slainSound);
+}
 // While the hero holds the slowing item, monsters stand still on even frames.
 bool slowed() { return heroHolds(slowingKind) && frameCounter % 2 == 0; }
 
@@ -80,8 +96,8 @@ bool breatheFire(int slot) {
     m.direction = east;
   }
   const int dx = dxToHero(m), dy = dyToHero(m);
-  if (withinFlame(dx) && dy <= 4) {
-    if (inHeroRoom(m) && !heroHolds(flameproofKind)) killHero(true);
+  if (withinFlame(dx) && dy <= flameHeight) {
+    if (inHeroRoom(m) && !warded(monsterKindRow(dragon))) killHero(true);
     return true;
   }
   if (random(2) == 0) {
@@ -130,9 +146,6 @@ void turnAtRandom(int slot) {
   if (heroHolds(lureKind)) lureTowardHero(slot);
 }
 
-// A swing may slay a flying monster only by luck, or always in debug mode.
-bool luckyBlow(uint16_t odds) { return (random(odds) == 0 || debugMode) && player.solid == 1; }
-
 void updateDragon(int slot) {
   Monster& m = monsters[slot];
   maybeComeBack(m);
@@ -155,12 +168,12 @@ void updateDragon(int slot) {
   turnAtRandom(slot);
   flyTo(m, nx, ny);
 
-  if (dxToHero(m) <= 20 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
+  const MonsterKindRow& row = monsterKindRow(dragon);
+  if (inSwingReach(m, row) && heroHolds(row.slainBy) && swingFree()) {
     player.swing = 1;
-    if (luckyBlow(40)) {
-      m.deathFrame = 1;
-      worldSounds.startSound(dragonSlainSound);
-      worldScreens.redrawStatusPanel();
+    if (swingSlays(row)) {
+      slay(m, row);
+      worldScreens.redrawStatusPanel();  // it shows the slain dragons
     }
   }
 }
@@ -221,24 +234,21 @@ void updateBat(int slot) {
   if (m.moving) stepTarget(slot, nx, ny);
   flyTo(m, nx, ny);
 
-  if (dxToHero(m) <= 10 && dyToHero(m) <= 6 && heroHolds(weaponKind) && swingFree()) {
+  const MonsterKindRow& row = monsterKindRow(bat);
+  if (inSwingReach(m, row) && heroHolds(row.slainBy) && swingFree()) {
     player.swing = 1;
     if (!m.moving) {
       m.direction = random(directionCount);
       m.moving = 1;
     }
-    if (luckyBlow(30)) {
-      m.deathFrame = 1;
-      worldSounds.startSound(monsterSlainSound);
+    if (swingSlays(row)) {
+      slay(m, row);
       if (m.carriedItem > 0) dropCarried(m);
     }
   }
 }
 
 // ---- fires, skeletons and crawlers -----------------------------------------
-
-// The held item that slays a walking kind, and the swing it starts.
-int16_t slayerOf(int16_t kind) { return kind == fire ? fireWeaponKind : kind == skeleton ? weaponKind : wardKind; }
 
 void wander(Monster& m) {
   if (m.moving) {
@@ -258,23 +268,27 @@ void homeInOnHeroWalking(int slot) {
   }
 }
 
-// True when the hero's held item is in reach of this monster (the update ends).
-bool meetTheSlayer(Monster& m) {
-  if (!(dxToHero(m) <= 8 && dyToHero(m) <= 6 && player.dying == 0 && heroHolds(slayerOf(m.kind)))) return false;
+// True when the item that slays this monster is in its reach (the update
+// ends: a monster never strikes at its slayer). The sword's swing counts 1..5,
+// the frost axe's 11..15; the amulet slays without a swing.
+bool meetTheSlayer(Monster& m, const MonsterKindRow& row) {
+  if (!(inSwingReach(m, row) && player.dying == 0 && heroHolds(row.slainBy))) return false;
   if (player.swing <= 0) {
     if (heroHolds(weaponKind)) player.swing = 1;
     if (heroHolds(fireWeaponKind)) player.swing = 11;
-    if (player.solid == 1) {
-      m.deathFrame = 1;
-      worldSounds.startSound(monsterSlainSound);
-    }
+    if (swingSlays(row)) slay(m, row);
   }
   return true;
 }
 
+bool inHarmReach(const Monster& m, const MonsterKindRow& row) {
+  return dxToHero(m) <= row.harmReach.dx && dyToHero(m) <= row.harmReach.dy;
+}
+
 void updateWalker(int slot) {
   Monster& m = monsters[slot];
-  if ((m.kind == fire || m.kind == crawler) && m.deathFrame > 5 && m.respawns == 0) m.kind = 0;
+  const MonsterKindRow& row = monsterKindRow(m.kind);
+  if (row.freedAfterDeath && m.deathFrame > 5 && m.respawns == 0) m.kind = 0;
   if (m.deathFrame > 0) return;
   ++m.animCounter;
   wander(m);
@@ -290,9 +304,8 @@ void updateWalker(int slot) {
   m.x = nx;
   m.y = ny;
 
-  if (meetTheSlayer(m)) return;
-  if (dxToHero(m) <= 6 && dyToHero(m) <= 4 && !(m.kind == skeleton && heroHolds(wardKind)) && inHeroRoom(m))
-    killHero(m.kind == fire);
+  if (meetTheSlayer(m, row)) return;
+  if (inHarmReach(m, row) && !warded(row) && inHeroRoom(m)) killHero(row.harm == Harm::burningTouch);
 }
 
 }  // namespace
@@ -321,10 +334,10 @@ void stepTarget(int slot, int16_t& nx, int16_t& ny) {
 
 void updateMonster(int slot) {
   if (slot < 0 || slot >= monsterSlots) return;
-  switch (monsters[slot].kind) {
-    case 0: return;
-    case dragon: return updateDragon(slot);
-    case bat: return updateBat(slot);
-    default: return updateWalker(slot);
+  switch (monsterKindRow(monsters[slot].kind).way) {
+    case MonsterWay::none: return;
+    case MonsterWay::breathes: return updateDragon(slot);
+    case MonsterWay::carries: return updateBat(slot);
+    case MonsterWay::walks: return updateWalker(slot);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "world/monsterKinds.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
 #include "world/worldState.h"
@@ -230,45 +231,22 @@ void spawnMonster(int16_t tileX, int16_t tileY, int16_t kind, int16_t colourShif
   const int slot = freeSlot(monsters);
   if (slot < 0) return;
   Monster& m = monsters[slot];
+  const MonsterKindRow& row = monsterKindRow(kind);
   m.kind = kind;
-  m.light = 0;
+  m.light = row.light;
   m.animCounter = 0;
   m.x = m.homeX = int16_t(tileX * 16 + 8);
   m.y = m.homeY = int16_t(tileY * 16 + 8);
-  m.colourShift = colourShift;
+  m.colourShift = row.keepsColour ? colourShift : int16_t(0);
   m.direction = 0;
-  m.speed = 3;
-  m.diagonalSpeed = 2;
+  m.speed = row.speed;
+  m.diagonalSpeed = row.diagonalSpeed;
   m.deathFrame = 0;
   m.facesRight = 0;
   m.breath = 0;
   m.respawns = uint8_t(respawns);
-  m.carriedItem = 0;
+  m.carriedItem = row.carriesAtStart;
   m.carryDelay = 0;
-  switch (kind) {
-    case dragon: m.light = 3; break;
-    case fire:
-      m.colourShift = 0;
-      m.light = 2;
-      m.speed = 2;
-      m.diagonalSpeed = 1;
-      break;
-    case skeleton:
-      m.colourShift = 0;
-      m.speed = 2;
-      m.diagonalSpeed = 1;
-      break;
-    case crawler:
-      m.colourShift = 0;
-      m.speed = 1;
-      m.diagonalSpeed = 1;
-      break;
-    case bat:
-      m.colourShift = 0;
-      m.carriedItem = flameproofKind;
-      break;
-    default: break;
-  }
 }
 
 void spawnItem(int16_t tileX, int16_t tileY, int16_t kind) {

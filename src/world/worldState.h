@@ -77,7 +77,7 @@ struct Player {
 struct Monster {
   int16_t x, y;
   int16_t screenX, screenY;
-  int16_t kind;  // MonsterKind, 0 free
+  int16_t kind;  // MonsterKind (world/monsterKinds.h), 0 free
   int16_t animCounter;
   int16_t colourShift;  // a dragon's identity too
   int16_t homeX, homeY;
@@ -132,19 +132,6 @@ constexpr int directionCount = 8;
 // Which way each goes across and down: -1, 0 or 1.
 constexpr int8_t directionX[directionCount] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int8_t directionY[directionCount] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
-enum MonsterKind : int16_t { dragon = 1, fire = 2, skeleton = 3, crawler = 4, bat = 5 };
-
-// A dragon's breath counts up from 1: it winds up (stands still and cannot be
-// hit) until breathFireFirst, then breathes fire, whose flame reaches from
-// flameNear to flameFar pixels ahead of it on the hero's row.
-constexpr int breathFireFirst = 11, breathFireLast = 26;
-constexpr int flameNear = 32, flameFar = 50;
-inline bool windingUp(const Monster& m) { return m.breath >= 1 && m.breath < breathFireFirst; }
-inline bool breathingFire(const Monster& m) { return m.breath >= breathFireFirst && m.breath <= breathFireLast; }
-inline bool withinFlame(int dx) { return dx >= flameNear && dx <= flameFar; }
-// The colour of the dragon that came back from death, which knows it again.
-constexpr int16_t revivedDragonColour = -32;
 
 constexpr int monsterSlots = 100;
 constexpr int itemSlots = 150;

@@ -23,6 +23,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyNames.h"
 #include "render/images.h"
+#include "world/monsterKinds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -107,7 +108,7 @@ void checkFrame() {
   for (int slot = 1; slot < monsterSlots; ++slot) {
     const Monster& m = monsters[slot];
     if (m.kind == 0) continue;
-    breakOn(m.kind < dragon || m.kind > bat, "monster " + std::to_string(slot) + " of kind " + std::to_string(m.kind));
+    breakOn(!isMonsterKind(m.kind), "monster " + std::to_string(slot) + " of kind " + std::to_string(m.kind));
     breakOn(!inWorld(m.x, m.y), "monster " + std::to_string(slot) + " outside the world");
     breakOn(m.kind == bat && m.carriedItem != 0 && !knownItemKind(m.carriedItem),
             "bat " + std::to_string(slot) + " carries kind " + std::to_string(m.carriedItem));

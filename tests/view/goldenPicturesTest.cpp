@@ -12,6 +12,7 @@
 #include "support/drawingTest.h"
 #include "support/goldenPicture.h"
 #include "view/playfield.h"
+#include "world/monsterKinds.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldState.h"

@@ -13,6 +13,7 @@
 #include "ui/fonts.h"
 #include "view/playfield.h"
 #include "view/statusPanel.h"
+#include "world/monsterKinds.h"
 #include "world/placement.h"
 #include "world/random.h"
 #include "world/worldState.h"

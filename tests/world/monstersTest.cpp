@@ -1,3 +1,4 @@
+#include "world/hero.h"
 #include "world/monsters.h"
 #include "world/worldFixture.h"
 
@@ -331,6 +332,27 @@ TEST_F(MonstersTest, WalkersStrikeOnTouchInTheHerosRoom) {
     EXPECT_EQ(player.dying, c.struck ? 1 : 0) << c.kind << " holding " << int(c.held);
     EXPECT_EQ(player.deathFrame, c.deathFrame) << c.kind;
     EXPECT_EQ(m.deathFrame, 0) << "nobody slays anybody";
+  }
+}
+
+// A damaged saved game may hold any number as a kind: such a monster takes
+// no random numbers, never moves, strikes or goes home, and keeps its kind.
+TEST_F(MonstersTest, AKindTheGameDoesNotKnowStandsStillAndHarmsNoOne) {
+  for (const int16_t kind : {int16_t(6), int16_t(99), int16_t(-3)}) {
+    clearWorldState();
+    player.solid = 1;
+    player.x = player.y = 1000;
+    Monster& m = placeMonster(1, kind, 1001, 1000);
+    m.speed = m.diagonalSpeed = 3;
+    m.moving = 1;
+    m.x = 1002;  // away from home
+    script({});
+    for (int frame = 0; frame < 50; ++frame) updateMonster(1);
+    resetRoomMonsters();
+    expectScriptDone();
+    EXPECT_EQ(m.kind, kind);
+    EXPECT_EQ(m.x, 1002) << kind;
+    EXPECT_EQ(player.dying, 0) << kind;
   }
 }
 

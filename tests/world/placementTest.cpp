@@ -150,6 +150,30 @@ TEST_F(PlacementTest, FullTablesTakeNothingMoreAndSlotZeroStaysFree) {
   EXPECT_EQ(items[77].kind, weaponKind) << "the lowest free slot";
 }
 
+// Each kind's speeds, light, colour and load as a new game places it.
+TEST_F(PlacementTest, EachKindOfMonsterStartsWithItsOwnSpeedLightAndLoad) {
+  struct Case {
+    int16_t kind, speed, diagonalSpeed;
+    int8_t light;
+    int16_t colourShift;  // placed with colour 24
+    int8_t carriedItem;
+  } cases[] = {
+      {dragon, 3, 2, 3, 24, 0},          {fire, 2, 1, 2, 0, 0}, {skeleton, 2, 1, 0, 0, 0}, {crawler, 1, 1, 0, 0, 0},
+      {bat, 3, 2, 0, 0, flameproofKind},
+  };
+  for (const Case& c : cases) {
+    clearWorldState();
+    spawnMonster(5, 5, c.kind, 24, 0);
+    const Monster& m = monsters[1];
+    EXPECT_EQ(m.kind, c.kind);
+    EXPECT_EQ(m.speed, c.speed) << c.kind;
+    EXPECT_EQ(m.diagonalSpeed, c.diagonalSpeed) << c.kind;
+    EXPECT_EQ(m.light, c.light) << c.kind;
+    EXPECT_EQ(m.colourShift, c.colourShift) << c.kind;
+    EXPECT_EQ(m.carriedItem, c.carriedItem) << c.kind;
+  }
+}
+
 TEST_F(PlacementTest, SpawnKeepsWhatTheSlotsLastMonsterWasDoing) {
   monsters[1].moving = 1;
   spawnMonster(5, 5, dragon, 24, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "world/monsterKinds.h"
 #include "world/random.h"
 #include "world/worldScreens.h"
 #include "world/worldSounds.h"
@@ -55,8 +56,8 @@ class WorldTest : public ::testing::Test {
     m.kind = kind;
     m.x = m.homeX = x;
     m.y = m.homeY = y;
-    m.speed = kind == crawler ? 1 : kind == dragon || kind == bat ? 3 : 2;
-    m.diagonalSpeed = kind == dragon || kind == bat ? 2 : 1;
+    m.speed = monsterKindRow(kind).speed;
+    m.diagonalSpeed = monsterKindRow(kind).diagonalSpeed;
     return m;
   }
 

@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "routeMap.h"
+#include "world/monsterKinds.h"
 #include "world/monsters.h"
 
 namespace {
 
 bool alive(const Monster& m) { return m.kind > 0 && m.deathFrame == 0; }
-bool walks(const Monster& m) { return m.kind == fire || m.kind == skeleton || m.kind == crawler; }
+bool breathesFire(const Monster& m) { return monsterKindRow(m.kind).harm == Harm::flame; }
 
 Room roomOfHero() { return roomOf(player.x, player.y); }
 bool sameRoomAs(Room a, Room b) { return a.x == b.x && a.y == b.y; }
@@ -18,7 +19,7 @@ bool sameRoomAs(Room a, Room b) { return a.x == b.x && a.y == b.y; }
 // that comes back is at home from the moment he enters another room.
 bool standsIn(const Monster& m, Room room, int16_t& x, int16_t& y) {
   const bool heroThere = sameRoomAs(room, roomOfHero());
-  if (walks(m) && !heroThere) {
+  if (walks(m.kind) && !heroThere) {
     if (!alive(m) && !m.respawns) return false;
     x = m.homeX;
     y = m.homeY;
@@ -30,25 +31,23 @@ bool standsIn(const Monster& m, Room room, int16_t& x, int16_t& y) {
   return sameRoomAs(roomOf(x, y), room);
 }
 
-// A touch reaches 6 pixels across and 4 up and down; a dragon's flame from
-// 32 to 50 pixels either side, 4 up and down, but only once it winds up.
+// A touch reaches as far as the kind's row says; a dragon's flame from
+// flameNear to flameFar either side on the hero's row, but only once it winds up.
 bool strikesAt(const Monster& m, int16_t mx, int16_t my, int cx, int cy, int margin) {
   const int dx = std::abs(cx - mx), dy = std::abs(cy - my);
-  if (m.kind == dragon) return m.breath > 0 && dy <= 4 + margin && dx >= flameNear - margin && dx <= flameFar + margin;
+  if (breathesFire(m))
+    return m.breath > 0 && dy <= flameHeight + margin && dx >= flameNear - margin && dx <= flameFar + margin;
+  const Reach touch = monsterKindRow(m.kind).harmReach;
   const int reach = margin + 4 * m.speed;  // what it may walk while the hero crosses a tile
-  return dx <= 6 + reach && dy <= 4 + reach;
+  return dx <= touch.dx + reach && dy <= touch.dy + reach;
 }
 
 }  // namespace
 
 bool threatens(int16_t kind, int8_t held) {
-  switch (kind) {
-    case dragon: return held != flameproofKind;
-    case fire: return held != fireWeaponKind;
-    case skeleton: return held != weaponKind && held != wardKind;
-    case crawler: return held != wardKind;
-    default: return false;
-  }
+  const MonsterKindRow& row = monsterKindRow(kind);
+  if (row.harm == Harm::never || (row.wardedBy != 0 && held == row.wardedBy)) return false;
+  return !(walks(kind) && held == row.slainBy);  // a walker never strikes at its slayer
 }
 
 bool Dangers::at(Tile t) const {
@@ -66,7 +65,8 @@ Dangers judgeDangers(Tile low, Tile high, int margin) {
   const Room last = roomOfTile(Tile{std::min(high.x, mapColumns - 1), std::min(high.y, mapRows - 1)});
   for (const Monster& m : monsters) {
     if (m.kind <= 0 || !threatens(m.kind, player.heldItem)) continue;
-    const int reach = (m.kind == dragon ? flameFar : 6 + 4 * m.speed) + margin + 8;  // to a tile's middle
+    const int touch = monsterKindRow(m.kind).harmReach.dx;
+    const int reach = (breathesFire(m) ? flameFar : touch + 4 * m.speed) + margin + 8;  // to a tile's middle
     for (int ry = first.y; ry <= last.y; ++ry)
       for (int rx = first.x; rx <= last.x; ++rx) {
         int16_t mx = 0, my = 0;
@@ -94,6 +94,6 @@ int nearestThreat(int16_t x, int16_t y) {
 
 bool dragonBreathing() {
   for (const Monster& m : monsters)
-    if (alive(m) && m.kind == dragon && m.breath > 0 && sameRoom(m.x, m.y, player.x, player.y)) return true;
+    if (alive(m) && breathesFire(m) && m.breath > 0 && sameRoom(m.x, m.y, player.x, player.y)) return true;
   return false;
 }

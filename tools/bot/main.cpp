@@ -28,6 +28,7 @@
 #include "platform/host.h"
 #include "platform/recording.h"
 #include "resources/fatalError.h"
+#include "world/monsterKinds.h"
 #include "world/placement.h"
 #include "world/savedGame.h"
 
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
               double(f.wonAtFrame ? f.wonAtFrame : f.frames) / 18.2065 / 60, f.deaths, f.reloads, f.saves);
   if (f.newGames) std::printf("bot: started over %u times\n", f.newGames);
   std::printf("bot: %u frames waiting or stepping aside for a monster\n", f.waitingFrames);
-  for (int16_t kind = dragon; kind <= bat; ++kind)
+  for (int16_t kind = 1; kind < monsterKindCount; ++kind)
     std::printf("bot: %-8s came close %u, slain %u, struck the hero %u times\n", monsterName(kind), f.cameClose[kind],
                 f.slain[kind], f.deathsBy[kind]);
   if (!f.lastDeath.empty()) std::printf("bot: last death: %s\n", f.lastDeath.c_str());

@@ -14,6 +14,7 @@
 #include "platform/scriptedInput.h"
 #include "routeMap.h"
 #include "steering.h"
+#include "world/monsterKinds.h"
 #include "world/monsters.h"
 #include "world/placement.h"
 #include "world/random.h"
@@ -188,7 +189,7 @@ void countSlain() {
   static int16_t wasKind[monsterSlots];
   for (int i = 0; i < monsterSlots; ++i) {
     const Monster& m = monsters[i];
-    if (m.kind > 0 && m.kind == wasKind[i] && m.deathFrame > 0 && wasDead[i] == 0 && distanceToHero(m) <= 24)
+    if (isMonsterKind(m.kind) && m.kind == wasKind[i] && m.deathFrame > 0 && wasDead[i] == 0 && distanceToHero(m) <= 24)
       ++figures.slain[m.kind];
     wasDead[i] = m.deathFrame;
     wasKind[i] = m.kind;
@@ -352,7 +353,4 @@ void startPilot(const PilotOptions& o) {
 
 const PilotFigures& pilotFigures() { return figures; }
 
-const char* monsterName(int16_t kind) {
-  static const char* const names[] = {"nothing", "dragon", "fire", "skeleton", "crawler", "bat"};
-  return kind >= 0 && kind <= bat ? names[kind] : "monster";
-}
+const char* monsterName(int16_t kind) { return isMonsterKind(kind) ? monsterKindRow(kind).name : "monster"; }

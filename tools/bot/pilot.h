@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "world/monsterKinds.h"
+
 struct PilotFigures {
   uint32_t frames = 0;  // frames of play seen
   uint32_t deaths = 0;
   uint32_t reloads = 0;
   uint32_t saves = 0;
-  uint32_t newGames = 0;       // started over: the saved game was lost
-  uint32_t wonAtFrame = 0;     // 0: not won
-  uint32_t slain[6] = {};      // by monster kind: seen dying within a swing of the hero
-  uint32_t deathsBy[6] = {};   // by the kind of the nearest monster that could strike
-  uint32_t cameClose[6] = {};  // by kind: monsters that could strike seen within 40 pixels
-  uint32_t waitingFrames = 0;  // standing or stepping aside for a monster
-  std::string lastDeath;       // where and to what
+  uint32_t newGames = 0;                      // started over: the saved game was lost
+  uint32_t wonAtFrame = 0;                    // 0: not won
+  uint32_t slain[monsterKindCount] = {};      // by monster kind: seen dying within a swing of the hero
+  uint32_t deathsBy[monsterKindCount] = {};   // by the kind of the nearest monster that could strike
+  uint32_t cameClose[monsterKindCount] = {};  // by kind: monsters that could strike seen within 40 pixels
+  uint32_t waitingFrames = 0;                 // standing or stepping aside for a monster
+  std::string lastDeath;                      // where and to what
 };
 
 const char* monsterName(int16_t kind);  // "dragon" ... "bat"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "world/monsterKinds.h"
+
 std::string describe(const MapProblem& problem) { return describe(problem.tile) + ": " + problem.rule; }
 
 namespace {
@@ -65,7 +67,7 @@ void checkItems(const WorldGraph& graph, Problems& problems, MapFigures& figures
 void checkMonsters(Problems& problems, MapFigures& figures) {
   for (int slot = 1; slot < monsterSlots; ++slot) {
     const Monster& m = monsters[slot];
-    if (m.kind != fire && m.kind != skeleton && m.kind != crawler) continue;
+    if (!walks(m.kind)) continue;  // a flyer may start over a wall
     ++figures.monstersChecked;
     const Tile t = tileUnder(m.x, m.y);
     const std::string who = "monster kind " + std::to_string(m.kind);
