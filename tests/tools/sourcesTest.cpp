@@ -10,6 +10,7 @@
 #include "lib/instructions.h"
 #include "lib/logo.h"
 #include "lib/palette.h"
+#include "support/goldenPicture.h"
 
 namespace {
 
@@ -90,7 +91,10 @@ TEST(AssetSources, CreditsLogoTextAndCreditsPaletteBuild) {
   ASSERT_TRUE(
       buildLogo(source("logo/logo.txt"), font("fonts/FONT4.txt"), font("fonts/FONT1.txt"), logoPalette, logo, error))
       << error;
-  EXPECT_EQ(logo.size(), 64000u);
+  ASSERT_EQ(logo.size(), 64000u);
+  ASSERT_EQ(logoPalette.size(), 768u);
+  // Painted from its description: the sky, stars, hills, chalice and lettering as looked at.
+  EXPECT_TRUE(matchesGolden("logo", logo, logoWidth, logoHeight, logoPalette.data()));
   ASSERT_TRUE(buildInstructions(source("text/VELLMOR.txt"), text, error)) << error;
   EXPECT_EQ(palette("palettes/NORMAL.txt").size(), 768u);
 }
