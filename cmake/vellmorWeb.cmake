@@ -24,7 +24,9 @@ target_link_options(vellmor PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   # The saved game lives in the browser's IndexedDB.
   -lidbfs.js -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_main,_vellmorHeroRoom,_vellmorHeroX,_vellmorHeroY,_vellmorSoundStarted,_vellmorSoundNeeded,_vellmorBusyMilliseconds,_vellmorTicks"
+  # What the page calls is marked EMSCRIPTEN_KEEPALIVE (or VELLMOR_PAGE_EXPORT)
+  # where it is defined, and exported from there.
+  "-sEXPORTED_FUNCTIONS=_main"
   "-sEXPORTED_RUNTIME_METHODS=FS"
   # (SHELL: keeps CMake from folding the repeated option into one)
   "SHELL:--preload-file ${VELLMOR_WEB_DATA}/VELLMOR.IDF@/data/VELLMOR.IDF"
