@@ -10,7 +10,8 @@ foreach(name VELLMOR.IDF VELLMOR.IMG VELLMOR.TXT)
 endforeach()
 
 # The browser backend: the only code that sees emscripten's headers.
-add_library(vellmor_web STATIC src/platform/web/webBackend.cpp)
+add_library(vellmor_web STATIC src/platform/web/webBackend.cpp src/platform/web/webInput.cpp src/platform/web/webPresent.cpp
+                              src/platform/web/webAudio.cpp src/platform/web/webStorage.cpp)
 target_link_libraries(vellmor_web PUBLIC vellmor_platform)
 target_compile_options(vellmor_web PRIVATE ${VELLMOR_STRICT_WARNINGS})
 

@@ -12,10 +12,10 @@ constexpr int monsterKindCount = 6;  // rows 1..5, and row 0 for any kind the ga
 
 // Which of the update rules in monsters.cpp run a kind each frame.
 enum class MonsterWay : uint8_t {
-  none,       // a kind the game does not know (a damaged saved game): stands, harms no one
-  breathes,   // the dragon: flies over walls, lines up with the hero, breathes fire
-  carries,    // the bat: flies over walls, takes loose items and drops them
-  walks,      // blocked by walls; goes home, alive, when the hero changes room
+  none,      // a kind the game does not know (a damaged saved game): stands, harms no one
+  breathes,  // the dragon: flies over walls, lines up with the hero, breathes fire
+  carries,   // the bat: flies over walls, takes loose items and drops them
+  walks,     // blocked by walls; goes home, alive, when the hero changes room
 };
 
 // How a kind strikes the hero.
@@ -42,9 +42,9 @@ struct MonsterKindRow {
   Reach swingReach;              // how near the hero must be to swing at it
   SoundEffect slainSound;
   Harm harm;
-  Reach harmReach;               // for a touch
-  int16_t wardedBy;              // a held item kind it cannot harm, 0 none
-  bool freedAfterDeath;          // its slot is freed once its death is shown, unless it respawns
+  Reach harmReach;       // for a touch
+  int16_t wardedBy;      // a held item kind it cannot harm, 0 none
+  bool freedAfterDeath;  // its slot is freed once its death is shown, unless it respawns
 };
 
 // The row of a kind; row 0 for 0, a negative or an unknown kind.

@@ -1,0 +1,72 @@
+// Keys and the mouse from the page: its event handlers queue them, and the
+// game's polls hand them to the game's keyboard and mouse in order.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cctype>
+#include <deque>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/pcKeys.h"
+#include "platform/present.h"
+#include "platform/web/webParts.h"
+
+namespace web {
+namespace {
+
+struct InputEvent {
+  bool key;
+  uint8_t scanCode;
+  bool grey, released;
+  char letter;
+  int x, y;
+  uint16_t buttons;
+};
+std::deque<InputEvent> arrived;
+
+EM_BOOL keyChanged(int type, const EmscriptenKeyboardEvent* event, void*) {
+  const platform::PcKey key = platform::pcKeyForCode(event->code);
+  // F12 stays the browser's (its developer tools); so do keys the PC had not.
+  if (key.scanCode == 0 || (key.scanCode == 88 && !key.grey)) return EM_FALSE;
+  const unsigned char typed = static_cast<unsigned char>(event->key[0]);
+  const char letter = event->key[1] == 0 && std::isalpha(typed) ? char(std::tolower(typed)) : 0;
+  arrived.push_back(InputEvent{true, key.scanCode, key.grey, type == EMSCRIPTEN_EVENT_KEYUP, letter, 0, 0, 0});
+  return EM_TRUE;  // the page neither scrolls nor goes back
+}
+
+EM_BOOL mouseChanged(int, const EmscriptenMouseEvent* event, void*) {
+  double width = 0, height = 0;
+  emscripten_get_element_css_size(canvasTarget, &width, &height);
+  if (width < 1 || height < 1) return EM_FALSE;
+  // The canvas shows the whole 4:3 picture: it is the view.
+  const platform::ViewRect view{0, 0, int(width), int(height)};
+  int x = 0, y = 0;
+  platform::pictureAt(view, int(event->targetX), int(event->targetY), x, y);
+  arrived.push_back(InputEvent{false, 0, false, false, 0, x, y, uint16_t(event->buttons & 7)});
+  return EM_TRUE;
+}
+
+}  // namespace
+
+void listenForInput() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyChanged);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyChanged);
+  emscripten_set_mousemove_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
+  emscripten_set_mousedown_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
+  emscripten_set_mouseup_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
+}
+
+bool inputArrived() { return !arrived.empty(); }
+
+void deliverArrived() {
+  while (!arrived.empty()) {
+    const InputEvent event = arrived.front();
+    arrived.pop_front();
+    if (scriptedRun()) continue;  // the script is the only player
+    if (event.key) platform::feedKeyEvent(event.scanCode, event.grey, event.released, event.letter);
+    else platform::feedMouse(event.x, event.y, event.buttons);
+  }
+}
+
+}  // namespace web
