@@ -31,7 +31,7 @@ EM_BOOL keyChanged(int type, const EmscriptenKeyboardEvent* event, void*) {
   if (key.scanCode == 0 || (key.scanCode == 88 && !key.grey)) return EM_FALSE;
   const unsigned char typed = static_cast<unsigned char>(event->key[0]);
   const char letter = event->key[1] == 0 && std::isalpha(typed) ? char(std::tolower(typed)) : 0;
-  arrived.push_back(InputEvent{true, key.scanCode, key.grey, type == EMSCRIPTEN_EVENT_KEYUP, letter, 0, 0, 0});
+  queueKey(key.scanCode, key.grey, type == EMSCRIPTEN_EVENT_KEYUP, letter);
   return EM_TRUE;  // the page neither scrolls nor goes back
 }
 
@@ -55,6 +55,10 @@ void listenForInput() {
   emscripten_set_mousemove_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
   emscripten_set_mousedown_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
   emscripten_set_mouseup_callback(canvasTarget, nullptr, EM_TRUE, mouseChanged);
+}
+
+void queueKey(uint8_t scanCode, bool grey, bool released, char letter) {
+  arrived.push_back(InputEvent{true, scanCode, grey, released, letter, 0, 0, 0});
 }
 
 bool inputArrived() { return !arrived.empty(); }

@@ -15,6 +15,9 @@ bool scriptedRun();    // a script is the only player, on its own clock
 
 // ---- input (webInput.cpp) -------------------------------------------------
 void listenForInput();  // the page's key and mouse events, queued
+// A key pressed or let go, queued behind what has arrived (on-screen
+// controls, controllers and the page's own keys come this way).
+void queueKey(uint8_t scanCode, bool grey, bool released, char letter = 0);
 bool inputArrived();    // something queued the game has not been given yet
 void deliverArrived();  // the queue into the game's keyboard and mouse
 
