@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
+#include "platform/present.h"
 #include "platform/recording.h"
 #include "platform/scriptedInput.h"
 #include "platform/sdl/sdlBackend.h"
@@ -44,6 +45,7 @@ class SdlBackendTest : public ::testing::Test {
     ASSERT_TRUE(platform::openDisplay());
   }
   void TearDown() override { platform::closeDisplay(); }
+  static void showHalvesResized();
 
   static std::vector<int> drainQueue() {
     std::vector<int> keys;
@@ -141,6 +143,45 @@ TEST_F(SdlBackendTest, TheWindowShowsTheScreenThroughThePalette) {
   const int y = int((100 + 1) * 480 / 200) + 1, x = 160 * 2 + 1 * 2 + 1;
   EXPECT_EQ(pixels[size_t(y * 640 + x)] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(platform::screenSurface()[101 * 320 + 161], 7) << "screen memory keeps the picture";
+}
+
+// A window one pixel wider keeps the same height: the picture still fills it
+// row for row, straight into the window's pixels and through SDL's renderer
+// (whose texture must follow the new width).
+TEST_F(SdlBackendTest, AWindowResizedOnOneSideOnlyShowsThePictureWhole) {
+  for (const bool renderer : {false, true}) {
+    SCOPED_TRACE(renderer ? "through the software renderer" : "into the window's pixels");
+    platform::closeDisplay();
+    if (renderer) setenv("SDL_RENDER_DRIVER", "software", 1);
+    const bool opened = platform::openDisplay();
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_TRUE(opened);
+    showHalvesResized();
+  }
+}
+
+void SdlBackendTest::showHalvesResized() {
+  uint8_t palette[768] = {};
+  for (int i = 0; i < 768; ++i) palette[i] = uint8_t(i * 7 % 64);
+  platform::writePalette(palette);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) platform::screenSurface()[y * 320 + x] = uint8_t(x ^ y);
+  platform::hideMousePointer();
+  for (const int width : {640, 641}) {
+    sdl::resizeWindow(width, 480);
+    platform::waitVerticalRetrace();
+    platform::waitVerticalRetrace();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl::windowPixels(pixels, w, h));
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, 480);
+    std::vector<uint32_t> expected(size_t(w) * size_t(h));
+    platform::PictureScaler().scale(platform::screenSurface(), palette, expected.data(), w, h);
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += (pixels[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << width << " x 480";
+  }
 }
 
 // The game answers a close where it stands (the quit question in play), so

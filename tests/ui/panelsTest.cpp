@@ -89,6 +89,25 @@ TEST_F(PanelsTest, ButtonHitCoversTheFaceOnly) {
   EXPECT_FALSE(buttonHit(100, 56, 1));
 }
 
+// Held down, a button's caption moves one pixel right and one down.
+TEST_F(PanelsTest, APressedButtonsCaptionMovesDownAndRight) {
+  addButton(160, 100, 30, 'K', "OK", 7, 1);
+  auto hotKeyPixels = [&] {
+    std::vector<int> at;
+    for (int y = 85; y <= 115; ++y)
+      for (int x = 125; x <= 195; ++x)
+        if (screen[y * 320 + x] == buttonColour(7, 3)) at.push_back(y * 320 + x);
+    return at;
+  };
+  const std::vector<int> raised = hotKeyPixels();
+  ASSERT_FALSE(raised.empty());
+  updateButtons(160, 100, true);
+  ASSERT_TRUE(buttonTable[1].pressed);
+  std::vector<int> expected;
+  for (int p : raised) expected.push_back(p + 320 + 1);
+  EXPECT_EQ(hotKeyPixels(), expected);
+}
+
 // waitInput against scripted mouse and keys (ticks from now).
 class WaitInputTest : public UiTest {
  protected:

@@ -165,6 +165,22 @@ TEST_F(PlayfieldTest, ASlainFireBurnsOutOverFiveFrames) {
   EXPECT_EQ(flame.deathFrame, 6) << "nothing more to show";
 }
 
+// A death runs one frame a drawing to its last picture and stays there:
+// 0..9 struck down, 20..29 burned.
+TEST_F(PlayfieldTest, TheHerosDeathRunsToItsLastPictureAndStays) {
+  for (const uint8_t first : {uint8_t(0), uint8_t(20)}) {
+    player.dying = 1;
+    player.deathFrame = first;
+    for (uint8_t frame = 1; frame <= 9; ++frame) {
+      drawFrame();
+      EXPECT_EQ(player.deathFrame, first + frame) << "from " << int(first);
+    }
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(player.deathFrame, first + 9) << "from " << int(first);
+  }
+}
+
 TEST_F(PlayfieldTest, ASlainCrawlerShowsFourFramesThenStaysDown) {
   Monster& crawling = monsters[36];  // one that comes back when the hero returns
   ASSERT_EQ(crawling.kind, crawler);

@@ -30,6 +30,7 @@ void pushKey(int usbUsage, bool pressed, bool withAlt = false);
 void pushMouse(int windowX, int windowY, unsigned buttons);
 void pushMouseButton(int windowX, int windowY, bool pressed);  // the left button
 void pushQuit();
+void resizeWindow(int width, int height);  // as the player drags its edge
 // The PC scan code for a key by its USB usage number (0: no PC key).
 bool pcScanCodeForUsage(int usbUsage, uint8_t& scanCode, bool& grey);
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height);

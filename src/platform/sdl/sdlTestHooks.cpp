@@ -49,6 +49,10 @@ void pushQuit() {
   SDL_PushEvent(&event);
 }
 
+void resizeWindow(int width, int height) {
+  if (display) SDL_SetWindowSize(display->window, width, height);
+}
+
 bool windowPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!display) return false;
   detail::outputSize(width, height);
