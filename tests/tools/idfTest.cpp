@@ -51,27 +51,46 @@ TEST_F(IdfFileTest, ReplaceSwapsAMemberInPlaceOrAddsOne) {
   EXPECT_EQ(readByGame("C.BIN", 1), Bytes{3});
 }
 
+// Each refusal says what is wrong, for whoever edits the sources or finds a
+// damaged archive.
 TEST_F(IdfFileTest, RefusesNamesTheGameCannotFindAndDamagedArchives) {
   Bytes archive;
   std::string error;
-  EXPECT_FALSE(buildIdf({{"lower.bin", {1}}}, archive, error));
-  EXPECT_FALSE(buildIdf({{"FOURTEEN.CHARS", {1}}}, archive, error));
-  EXPECT_FALSE(buildIdf({{"BIG.BIN", Bytes(65536, 0)}}, archive, error));
+  const struct {
+    IdfMember member;
+    const char* says;
+  } badMembers[] = {
+      {{"lower.bin", {1}}, "no lower case"},
+      {{"FOURTEEN.CHARS", {1}}, "1 to 13 characters"},
+      {{"BIG.BIN", Bytes(65536, 0)}, "65536 bytes, over 65535"},
+  };
+  for (const auto& c : badMembers) {
+    error.clear();
+    EXPECT_FALSE(buildIdf({c.member}, archive, error)) << c.member.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.member.name << ": " << error;
+  }
 
   ASSERT_TRUE(buildIdf({{"A.BIN", {1, 2, 3}}}, archive, error));
-  std::vector<IdfMember> members;
-  Bytes damaged = archive;
-  damaged[0] = 200;  // the directory past the end
-  EXPECT_FALSE(parseIdf(damaged, members, error));
-  damaged = archive;
-  damaged[archive.size() - 2] = 50;  // the member's size past the end
-  EXPECT_FALSE(parseIdf(damaged, members, error));
-  damaged = archive;
-  damaged[5] = 'X';
-  EXPECT_FALSE(parseIdf(damaged, members, error));
-  damaged = archive;
-  damaged[5] = 'i';  // the tag's case does not matter
-  EXPECT_TRUE(parseIdf(damaged, members, error)) << error;
+  const struct {
+    size_t at;
+    uint8_t value;
+    const char* says;  // nullptr: still a good archive
+  } damages[] = {
+      {0, 200, "lies past the end"},                   // the directory's position
+      {archive.size() - 2, 50, "entry 0 is damaged"},  // the member's size
+      {5, 'X', "no \"IDF\" tag"},
+      {5, 'i', nullptr},  // the tag's case does not matter
+  };
+  for (const auto& d : damages) {
+    Bytes damaged = archive;
+    damaged[d.at] = d.value;
+    std::vector<IdfMember> members;
+    error.clear();
+    EXPECT_EQ(parseIdf(damaged, members, error), d.says == nullptr) << "byte " << d.at << ": " << error;
+    if (d.says) {
+      EXPECT_NE(error.find(d.says), std::string::npos) << "byte " << d.at << ": " << error;
+    }
+  }
 }
 
 }  // namespace
