@@ -146,8 +146,9 @@ TEST_F(SdlBackendTest, TheWindowShowsTheScreenThroughThePalette) {
 }
 
 // A window one pixel wider keeps the same height: the picture still fills it
-// row for row, straight into the window's pixels and through SDL's renderer
-// (whose texture must follow the new width).
+// exactly, straight into the window's pixels and through SDL's renderer,
+// whose texture must follow the new width (a stale one is overrun by a row's
+// last pixel, which the sanitized build reports).
 TEST_F(SdlBackendTest, AWindowResizedOnOneSideOnlyShowsThePictureWhole) {
   for (const bool renderer : {false, true}) {
     SCOPED_TRACE(renderer ? "through the software renderer" : "into the window's pixels");
