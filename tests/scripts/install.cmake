@@ -62,7 +62,8 @@ run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 foreach(file bin/vellmor bin/vellmor-pack bin/vellmor-idf bin/vellmor-mapcheck bin/vellmor-worldpic bin/vellmor-sheet
              share/vellmor/VELLMOR.IDF share/vellmor/VELLMOR.IMG share/vellmor/VELLMOR.TXT
              share/applications/org.vellmor.Vellmor.desktop share/metainfo/org.vellmor.Vellmor.metainfo.xml
-             share/man/man6/vellmor.6 share/doc/vellmor/README.md)
+             share/man/man6/vellmor.6 share/man/man6/vellmor-tools.6 share/man/man6/vellmor-pack.6
+             share/doc/vellmor/README.md share/doc/vellmor/LICENSE share/doc/vellmor/copyright)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the install lacks ${file}")
   endif()
@@ -87,6 +88,14 @@ run(appstreamcli validate --no-net ${prefix}/share/metainfo/org.vellmor.Vellmor.
 run(${CMAKE_COMMAND} -E env MANWIDTH=80 man -l ${prefix}/share/man/man6/vellmor.6)
 expect("--data DIR" "${out}")
 expect("EXIT STATUS" "${out}")
+# The data folder as the game looks for it: under the program's own prefix,
+# whichever that is (a path fixed at configure time was wrong for the package).
+string(REGEX REPLACE "[ \n]+" " " flowing "${out}")
+expect("/usr/share/vellmor for /usr/bin/vellmor" "${flowing}")
+run(${CMAKE_COMMAND} -E env MANWIDTH=80 man -l ${prefix}/share/man/man6/vellmor-tools.6)
+foreach(tool vellmor-pack vellmor-idf vellmor-mapcheck vellmor-worldpic vellmor-sheet)
+  expect("${tool}" "${out}")
+endforeach()
 playInstalled(${prefix} install)
 
 # ---- the Debian package ---------------------------------------------------------
@@ -95,6 +104,12 @@ file(GLOB packages ${WORK}/package/vellmor_*.deb)
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "cpack made ${count} packages")
+endif()
+# The long description is one paragraph, without a list's ";" in it.
+run(dpkg-deb --field ${packages} Description)
+expect("dragons, fires, skeletons, crawlers and bats" "${out}")
+if(out MATCHES ";")
+  message(FATAL_ERROR "the package's description holds a \";\":\n${out}")
 endif()
 run(dpkg-deb --field ${packages} Depends)
 foreach(library libsdl2 libpng libc6 libstdc++)
@@ -108,6 +123,7 @@ if(uid EQUAL 0)
   run(dpkg --root=${root} --force-depends --force-script-chrootless --install ${packages})
   run(dpkg --root=${root} --listfiles vellmor)
   expect("/usr/bin/vellmor" "${out}")
+  expect("/usr/share/doc/vellmor/copyright" "${out}")
 else()
   run(dpkg-deb --extract ${packages} ${root})
 endif()

@@ -79,7 +79,7 @@ void writeRoute(const Solution& s, const char* path) {
 
 int main(int argc, char** argv) {
   const bool withRoute = argc == 4 && std::strcmp(argv[2], "--route") == 0;
-  if (argc != 2 && !withRoute) {
+  if ((argc != 2 && !withRoute) || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: vellmor-mapcheck <assets/map/world.txt> [--route <tiles.txt>]\n");
     return 2;
   }
