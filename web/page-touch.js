@@ -1,9 +1,9 @@
 // Playing by touch: an eight-way pad (held, it is the grey cursor keys, and
 // the thumb slides from one direction to the next without lifting, as a
 // controller's stick does), buttons for the keys of play, and the picture
-// itself: a tap where the game waits for any key is Enter, a swipe there
-// scrolls the instructions, and in the menu and the dialogs a finger is the
-// mouse. The controls show on a touch screen (or by the Touch controls
+// itself: during play a finger held on it walks the hero towards it, a tap
+// where the game waits for any key is Enter, a swipe there scrolls the
+// instructions, and in the menu and the dialogs a finger is the mouse. The controls show on a touch screen (or by the Touch controls
 // button) and hide when a key is typed or a controller is used.
 'use strict';
 
@@ -142,13 +142,15 @@
     if (meaning < 0) return;
     event.preventDefault();  // no mouse events made up from the touch: the finger is handled here
     const at = canvasPlace(event);
-    finger = { id: event.pointerId, meaning, startY: at.y, stepY: at.y, moved: false };
+    finger = { id: event.pointerId, meaning, at, startY: at.y, stepY: at.y, moved: false, stick: [0, 0] };
     canvas.setPointerCapture(event.pointerId);
     if (meaning === pointing) game()._vellmorFingerAt(at.x, at.y, 1);
+    if (meaning === playing) requestAnimationFrame(walkToFinger);
   });
   canvas.addEventListener('pointermove', (event) => {
     if (finger === null || event.pointerId !== finger.id) return;
     const at = canvasPlace(event);
+    finger.at = at;
     if (Math.abs(at.y - finger.startY) > tapSlop) finger.moved = true;
     if (finger.meaning === pointing) game()._vellmorFingerAt(at.x, at.y, 1);
     if (finger.meaning !== waitingForKey) return;
@@ -166,8 +168,34 @@
     const at = canvasPlace(event);
     if (finger.meaning === pointing) game()._vellmorFingerAt(at.x, at.y, 0);
     else if (finger.meaning === waitingForKey && !finger.moved && event.type === 'pointerup') tapKey(scanEnter, false);
+    else if (finger.meaning === playing) stickTo(finger, 0, 0);
     finger = null;
   };
+
+  // During play a finger held on the picture walks the hero towards it, and
+  // he stands once he is within a few pixels of it. The way is worked out
+  // again at every frame, as he moves.
+  const near = 10;  // of the picture's pixels
+  function stickTo(held, x, y) {
+    if (held.stick[0] === x && held.stick[1] === y) return;
+    held.stick = [x, y];
+    game()._vellmorPadStick(x, y);
+  }
+  function walkToFinger() {
+    if (finger === null || finger.meaning !== playing) return;
+    if (wanted() !== playing) {  // a dialog or a pause came up: he stands
+      stickTo(finger, 0, 0);
+      finger.meaning = -1;
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    const dx = finger.at.x - (game()._vellmorHeroShownX() + 0.5) * box.width / 320;
+    const dy = finger.at.y - (game()._vellmorHeroShownY() + 0.5) * box.height / 200;
+    const reach = Math.hypot(dx, dy);
+    if (reach <= near * box.width / 320) stickTo(finger, 0, 0);
+    else stickTo(finger, Math.round(dx / reach * 32767), Math.round(dy / reach * 32767));
+    requestAnimationFrame(walkToFinger);
+  }
   canvas.addEventListener('pointerup', fingerLifted);
   canvas.addEventListener('pointercancel', fingerLifted);
   play.addEventListener('contextmenu', (event) => event.preventDefault());

@@ -9,6 +9,7 @@ emulating each (its size, pixel ratio and touch screen):
 - a tap skips the logo; a tap on the menu's Start Game starts a game;
 - the on-screen pad walks the hero (and the picture changes), and a thumb
   sliding round the pad turns him without lifting; let go, he stops;
+- a finger held on the picture beside the hero walks him to it;
 - the Help button opens the instructions, a swipe scrolls them line by line
   (and back), a tap closes them;
 - a key typed hides the controls, a touch shows them again;
@@ -179,6 +180,20 @@ def pad_walks(browser, where):
     check(hero(browser) == stopped, f"{where}: lifting the thumb stops him ({stopped})")
 
 
+def finger_walks_hero(browser, where):
+    before = still(browser)
+    shown = browser.evaluate("[Module._vellmorHeroShownX(), Module._vellmorHeroShownY()]")
+    target = [shown[0] - 48, shown[1]]  # open ground (water lies to his right)
+    finger(browser, "touchStart", *picture_place(browser, *target))
+    browser.wait_for(f"Module._vellmorHeroX() <= {before[1] - 12}", 10, "the hero walking to the finger")
+    reached = still(browser)
+    arrived = browser.evaluate("[Module._vellmorHeroShownX(), Module._vellmorHeroShownY()]")
+    finger(browser, "touchEnd")
+    check(reached[2] == before[2] and abs(arrived[0] - target[0]) <= 12,
+          f"{where}: a finger held left of the hero walks him to it, where he stands "
+          f"(on the picture from {shown} to {arrived}, the finger at {target})")
+
+
 def page_does_not_scroll(browser, where):
     x, y = picture_place(browser, 100, 100)
     swipe(browser, x, y, y - 250)
@@ -227,6 +242,7 @@ def phone(browser, url, context):
     check_layout(browser, where, portrait=True)
     tap_past_logo_to_a_game(browser, where)
     pad_walks(browser, where)
+    finger_walks_hero(browser, where)
     page_does_not_scroll(browser, where)
     instructions_by_touch(browser, where)
     screenshot(browser, context, "web-phone-portrait.png")
