@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pageTools import check, hero, run_page_test, start_game  # noqa: E402
+from pageTools import check, hero, run_page_test, settled_hero, start_game  # noqa: E402
 
 # One controller, plugged in, nothing pressed; window.testPads is what the
 # page's polls find.
@@ -38,29 +38,18 @@ def stick(browser, x, y):
     browser.evaluate(f"testPad.axes[0] = {x}; testPad.axes[1] = {y}; 0")
 
 
-def still(browser):
-    last = None
-    for _ in range(20):
-        now = hero(browser)
-        if now == last:
-            return now
-        last = now
-        time.sleep(0.6)
-    return last
-
-
 def walks(browser):
-    before = still(browser)
+    before = settled_hero(browser)
     stick(browser, 1, 0)
     browser.wait_for(f"Module._vellmorHeroX() >= {before[1] + 12}", 10, "the hero walking right")
     stick(browser, 0, 0)
-    stopped = still(browser)
+    stopped = settled_hero(browser)
     check(stopped[1] > before[1] and stopped[2] == before[2],
           f"the left stick walks the hero right, and let go he stops ({before} -> {stopped})")
     button(browser, DOWN, True)
     browser.wait_for(f"Module._vellmorHeroY() >= {stopped[2] + 12}", 10, "the hero walking down")
     button(browser, DOWN, False)
-    down = still(browser)
+    down = settled_hero(browser)
     check(down[2] > stopped[2] and down[1] == stopped[1], f"the d-pad walks him down ({stopped} -> {down})")
 
 
@@ -83,11 +72,11 @@ def hides_touch_controls(browser):
 
 
 def unplugged(browser):
-    before = still(browser)
+    before = settled_hero(browser)
     stick(browser, -1, 0)
     browser.wait_for(f"Module._vellmorHeroX() <= {before[1] - 12}", 10, "the hero walking left")
     browser.evaluate("testPads = []; 0")
-    stopped = still(browser)
+    stopped = settled_hero(browser)
     time.sleep(0.5)
     check(hero(browser) == stopped and stopped[1] < before[1],
           f"a controller unplugged with its stick held: the hero stops ({before} -> {stopped})")

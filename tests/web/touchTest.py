@@ -27,7 +27,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pageTools import (CANVAS_LIT, canvas_signature, check, hero, page_shown, run_page_test,  # noqa: E402
-                       settled_picture)
+                       settled_hero, settled_picture)
 
 PLAYING, POINTING, WAITING_FOR_KEY = 0, 1, 2
 
@@ -71,18 +71,6 @@ def picture_place(browser, x, y):
 
 def wanted(browser):
     return browser.evaluate("Module._vellmorInputWanted()")
-
-
-def still(browser, seconds=0.6):
-    """The hero's place once it stops changing."""
-    last = None
-    for _ in range(20):
-        now = hero(browser)
-        if now == last:
-            return now
-        last = now
-        time.sleep(seconds)
-    return last
 
 
 def layout(browser):
@@ -159,7 +147,7 @@ def tap_past_logo_to_a_game(browser, where):
 def pad_walks(browser, where):
     left, top, width, _ = box(browser, ".pad")
     cx, cy, reach = left + width / 2, top + width / 2, width * 0.4
-    before, picture = still(browser), canvas_signature(browser)
+    before, picture = settled_hero(browser), canvas_signature(browser)
     finger(browser, "touchStart", cx + reach, cy)
     browser.wait_for(f"Module._vellmorHeroX() >= {before[1] + 12}", 10, "the hero walking right")
     east = hero(browser)
@@ -175,18 +163,18 @@ def pad_walks(browser, where):
     check(south[1] == turned[1] and south[2] > turned[2],
           f"{where}: sliding the thumb down turns him south without lifting it ({east} -> {turned} -> {south})")
     finger(browser, "touchEnd")
-    stopped = still(browser)
+    stopped = settled_hero(browser)
     time.sleep(0.5)
     check(hero(browser) == stopped, f"{where}: lifting the thumb stops him ({stopped})")
 
 
 def finger_walks_hero(browser, where):
-    before = still(browser)
+    before = settled_hero(browser)
     shown = browser.evaluate("[Module._vellmorHeroShownX(), Module._vellmorHeroShownY()]")
     target = [shown[0] - 48, shown[1]]  # open ground (water lies to his right)
     finger(browser, "touchStart", *picture_place(browser, *target))
     browser.wait_for(f"Module._vellmorHeroX() <= {before[1] - 12}", 10, "the hero walking to the finger")
-    reached = still(browser)
+    reached = settled_hero(browser)
     arrived = browser.evaluate("[Module._vellmorHeroShownX(), Module._vellmorHeroShownY()]")
     finger(browser, "touchEnd")
     check(reached[2] == before[2] and abs(arrived[0] - target[0]) <= 12,
@@ -234,30 +222,14 @@ def keys_hide_touch_shows(browser, where):
     check(hidden and again, f"{where}: a key typed hides the touch controls, a touch shows them again")
 
 
-def phone(browser, url, context):
-    where = "phone, portrait"
-    emulate(browser, 390, 844, 3)
+def on_device(browser, url, where, metrics, portrait):
+    """The page on a device: its layout, then by touch past the logo to a game, and a walk with the pad."""
+    emulate(browser, *metrics)
     browser.navigate(url + "?seed=5")
     page_shown(browser)
-    check_layout(browser, where, portrait=True)
+    check_layout(browser, where, portrait)
     tap_past_logo_to_a_game(browser, where)
     pad_walks(browser, where)
-    finger_walks_hero(browser, where)
-    page_does_not_scroll(browser, where)
-    instructions_by_touch(browser, where)
-    screenshot(browser, context, "web-phone-portrait.png")
-    keys_hide_touch_shows(browser, where)
-
-
-def tablet(browser, url, context):
-    where = "tablet, landscape"
-    emulate(browser, 1024, 768, 2)
-    browser.navigate(url + "?seed=5")
-    page_shown(browser)
-    check_layout(browser, where, portrait=False)
-    tap_past_logo_to_a_game(browser, where)
-    pad_walks(browser, where)
-    screenshot(browser, context, "web-tablet-landscape.png")
 
 
 def picture_sizes(browser, url):
@@ -284,8 +256,15 @@ def picture_sizes(browser, url):
 
 
 def checks(browser, url, context):
-    phone(browser, url, context)
-    tablet(browser, url, context)
+    phone = "phone, portrait"
+    on_device(browser, url, phone, (390, 844, 3), portrait=True)
+    finger_walks_hero(browser, phone)
+    page_does_not_scroll(browser, phone)
+    instructions_by_touch(browser, phone)
+    screenshot(browser, context, "web-phone-portrait.png")
+    keys_hide_touch_shows(browser, phone)
+    on_device(browser, url, "tablet, landscape", (1024, 768, 2), portrait=False)
+    screenshot(browser, context, "web-tablet-landscape.png")
     picture_sizes(browser, url)
 
 

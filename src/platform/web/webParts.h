@@ -11,8 +11,8 @@ namespace web {
 constexpr const char* canvasTarget = "#screen";
 
 // ---- time (webBackend.cpp) ------------------------------------------------
-uint64_t now();        // the game's clock, in timer cycles
-bool scriptedRun();    // a script is the only player, on its own clock
+uint64_t now();      // the game's clock, in timer cycles
+bool scriptedRun();  // a script is the only player, on its own clock
 
 // ---- input (webInput.cpp) -------------------------------------------------
 void listenForInput();  // the page's key and mouse events, queued
