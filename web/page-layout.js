@@ -65,7 +65,7 @@
     play.classList.remove('portrait', 'landscape');
     if (!touch) {
       // The page's header and the line of buttons stay in view.
-      picture = full ? pictureFor(wide, high, size) : pictureFor(wide - 32, high - 140, size);
+      picture = full ? pictureFor(wide, high, size) : pictureFor(wide - 32, high - 150, size);
     } else if (high >= wide) {
       picture = pictureFor(wide, high - belowAtLeast, size);
       const below = high - picture.height;

@@ -12,6 +12,8 @@ emulating each (its size, pixel ratio and touch screen):
 - a finger held on the picture beside the hero walks him to it;
 - the Help button opens the instructions, a swipe scrolls them line by line
   (and back), a tap closes them;
+- the Esc and Save buttons ask their questions, and taps on the dialogs'
+  buttons answer them;
 - a key typed hides the controls, a touch shows them again;
 - the picture's size: fill or whole steps, full screen at 1920 x 1080, and
   the choice kept after a reload.
@@ -191,9 +193,8 @@ def page_does_not_scroll(browser, where):
 
 
 def instructions_by_touch(browser, where):
-    left, top, width, height = box(browser, "#touch-keys button[title^=\"The instructions\"]")
     playing = canvas_signature(browser)
-    tap(browser, left + width / 2, top + height / 2)
+    press_button(browser, "The instructions")
     browser.wait_for(f"Module._vellmorInputWanted() == {WAITING_FOR_KEY}", 10, "the instructions")
     time.sleep(0.5)
     opened = canvas_signature(browser)
@@ -211,6 +212,39 @@ def instructions_by_touch(browser, where):
     tap(browser, x, y)
     browser.wait_for(f"Module._vellmorInputWanted() == {PLAYING}", 10, "play again")
     check(True, f"{where}: a tap on the instructions closes them, back to play")
+
+
+def press_button(browser, label):
+    left, top, width, height = box(browser, '#touch-keys button[title^=\\"' + label + '\\"]')
+    tap(browser, left + width / 2, top + height / 2)
+
+
+def tap_dialog_button(browser, x, y, until, what):
+    """A dialog's button tapped (again, while the dialog is still drawing) until `until` holds."""
+    for attempt in range(1, 8):
+        tap(browser, *picture_place(browser, x, y))
+        try:
+            browser.wait_for(until, 2, what)
+            return attempt
+        except AssertionError:
+            pass
+    return None
+
+
+def dialogs_by_touch(browser, where):
+    """Esc asks to quit, and its No is tapped; Save asks, and its Yes is tapped."""
+    room = hero(browser)[0]
+    press_button(browser, "Esc")
+    browser.wait_for(f"Module._vellmorInputWanted() == {POINTING}", 10, "the quit question")
+    resting = browser.evaluate("document.getElementById('touch-keys').classList.contains('resting')")
+    taps = tap_dialog_button(browser, 205, 100, f"Module._vellmorInputWanted() == {PLAYING}", "play again")
+    check(taps is not None and hero(browser)[0] == room and resting,
+          f"{where}: the Esc button asks to quit (the buttons of play resting meanwhile), a tap on No plays on")
+    press_button(browser, "Save")
+    browser.wait_for(f"Module._vellmorInputWanted() == {POINTING}", 10, "the save question")
+    taps = tap_dialog_button(browser, 115, 103, "Module.FS.analyzePath('/save/VELLMOR.SAV').exists", "the save")
+    browser.wait_for(f"Module._vellmorInputWanted() == {PLAYING}", 10, "play again")
+    check(taps is not None, f"{where}: the Save button asks, a tap on Yes saves the game")
 
 
 def keys_hide_touch_shows(browser, where):
@@ -261,6 +295,7 @@ def checks(browser, url, context):
     finger_walks_hero(browser, phone)
     page_does_not_scroll(browser, phone)
     instructions_by_touch(browser, phone)
+    dialogs_by_touch(browser, phone)
     screenshot(browser, context, "web-phone-portrait.png")
     keys_hide_touch_shows(browser, phone)
     on_device(browser, url, "tablet, landscape", (1024, 768, 2), portrait=False)
