@@ -11,7 +11,7 @@ endforeach()
 
 # The browser backend: the only code that sees emscripten's headers.
 add_library(vellmor_web STATIC src/platform/web/webBackend.cpp src/platform/web/webInput.cpp src/platform/web/webPresent.cpp
-                              src/platform/web/webAudio.cpp src/platform/web/webStorage.cpp)
+                              src/platform/web/webAudio.cpp src/platform/web/webStorage.cpp src/platform/web/webPads.cpp)
 target_link_libraries(vellmor_web PUBLIC vellmor_platform)
 target_compile_options(vellmor_web PRIVATE ${VELLMOR_STRICT_WARNINGS})
 
@@ -37,6 +37,6 @@ set_property(TARGET vellmor APPEND PROPERTY LINK_DEPENDS
   "${VELLMOR_WEB_DATA}/VELLMOR.IDF" "${VELLMOR_WEB_DATA}/VELLMOR.IMG" "${VELLMOR_WEB_DATA}/VELLMOR.TXT")
 
 # The page's own files beside the program.
-foreach(file index.html vellmor-page.js vellmor-page.css)
+foreach(file index.html vellmor-page.js vellmor-page.css page-layout.js page-touch.js page-pads.js page-touch.css)
   configure_file(web/${file} "${VELLMOR_WEB_OUT}/${file}" COPYONLY)
 endforeach()

@@ -1,6 +1,6 @@
-// The page around the game: loads it with a progress bar, sizes the canvas
-// to a 4:3 place (whole multiples of 320 x 240 where they fit), keeps its
-// pixels equal to the screen's, and says so clearly if the game cannot load.
+// The page around the game: loads it with a progress bar and says so clearly
+// if the game cannot load. The canvas's size and place are page-layout.js's,
+// the touch controls page-touch.js's, game controllers page-pads.js's.
 'use strict';
 
 const stage = document.getElementById('stage');
@@ -27,36 +27,6 @@ function reason(what) {
   return text.replace(/\s*Build with -s ASSERTIONS=1 for more info\.?/g, '').replace(/^(Uncaught )?(RuntimeError: )?/, '');
 }
 
-// The largest 4:3 place that fits: a whole multiple of 320 x 240 when one
-// fits, otherwise whatever fits.
-function layOut() {
-  const full = document.fullscreenElement === stage;
-  const roomWide = full ? window.innerWidth : Math.min(window.innerWidth - 32, 1280);
-  const roomHigh = full ? window.innerHeight : window.innerHeight - 120;
-  let width = Math.min(roomWide, roomHigh * 4 / 3);
-  const whole = Math.floor(width / 320);
-  if (whole >= 1) width = whole * 320;
-  width = Math.max(Math.floor(width), 160);
-  const height = Math.round(width * 3 / 4);
-  canvas.style.width = width + 'px';
-  canvas.style.height = height + 'px';
-  if (!full) {
-    stage.style.width = width + 'px';
-    stage.style.height = height + 'px';
-  }
-  // The canvas's own pixels are the screen's: the game scales into them.
-  const ratio = Math.min(window.devicePixelRatio || 1, 2);
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
-}
-window.addEventListener('resize', layOut);
-document.addEventListener('fullscreenchange', layOut);
-layOut();
-
-document.getElementById('fullscreen').addEventListener('click', () => {
-  if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-  canvas.focus();
-});
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
 // The game's options, from the page's address: ?seed=N&script=TEXT (tests).

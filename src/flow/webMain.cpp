@@ -19,6 +19,10 @@
 VELLMOR_PAGE_EXPORT int vellmorHeroRoom() { return player.viewTileX << 16 | (player.viewTileY & 0xFFFF); }
 VELLMOR_PAGE_EXPORT int vellmorHeroX() { return player.x; }
 VELLMOR_PAGE_EXPORT int vellmorHeroY() { return player.y; }
+// For steering by touch: the middle of the hero as last drawn, in the
+// picture's pixels.
+VELLMOR_PAGE_EXPORT int vellmorHeroShownX() { return player.screenX + 7; }
+VELLMOR_PAGE_EXPORT int vellmorHeroShownY() { return player.screenY + 12; }
 
 int main(int argc, char** argv) {
   // The page's options are the desktop program's --seed and --script (played

@@ -145,6 +145,18 @@ def canvas_signature(browser):
     })()""")
 
 
+def settled_hero(browser):
+    """The hero's place once it stops changing (he has stopped walking)."""
+    last = None
+    for _ in range(20):
+        now = hero(browser)
+        if now == last:
+            return now
+        last = now
+        time.sleep(0.6)
+    return last
+
+
 def click_picture(browser, x, y):
     """A click on the game's pixel (x, y), wherever the canvas is on the page."""
     left, top, width, height = browser.evaluate(

@@ -107,6 +107,7 @@ void start(bool scriptedRun) {
   loadKeptSaves();
   platform::setFilesChangedHook(keepSaves);
   listenForInput();
+  startPads();
   startSoundOnFirstTouch();
 }
 

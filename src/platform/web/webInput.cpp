@@ -21,7 +21,8 @@ struct InputEvent {
   bool grey, released;
   char letter;
   int x, y;
-  uint16_t buttons;
+  int buttons;
+  QueuedCall call;  // when not null, the event is this call
 };
 std::deque<InputEvent> arrived;
 
@@ -43,7 +44,7 @@ EM_BOOL mouseChanged(int, const EmscriptenMouseEvent* event, void*) {
   const platform::ViewRect view{0, 0, int(width), int(height)};
   int x = 0, y = 0;
   platform::pictureAt(view, int(event->targetX), int(event->targetY), x, y);
-  arrived.push_back(InputEvent{false, 0, false, false, 0, x, y, uint16_t(event->buttons & 7)});
+  arrived.push_back(InputEvent{false, 0, false, false, 0, x, y, event->buttons & 7, nullptr});
   return EM_TRUE;
 }
 
@@ -58,7 +59,11 @@ void listenForInput() {
 }
 
 void queueKey(uint8_t scanCode, bool grey, bool released, char letter) {
-  arrived.push_back(InputEvent{true, scanCode, grey, released, letter, 0, 0, 0});
+  arrived.push_back(InputEvent{true, scanCode, grey, released, letter, 0, 0, 0, nullptr});
+}
+
+void queueCall(QueuedCall call, int a, int b, int c) {
+  arrived.push_back(InputEvent{false, 0, false, false, 0, a, b, c, call});
 }
 
 bool inputArrived() { return !arrived.empty(); }
@@ -68,8 +73,9 @@ void deliverArrived() {
     const InputEvent event = arrived.front();
     arrived.pop_front();
     if (scriptedRun()) continue;  // the script is the only player
-    if (event.key) platform::feedKeyEvent(event.scanCode, event.grey, event.released, event.letter);
-    else platform::feedMouse(event.x, event.y, event.buttons);
+    if (event.call) event.call(event.x, event.y, event.buttons);
+    else if (event.key) platform::feedKeyEvent(event.scanCode, event.grey, event.released, event.letter);
+    else platform::feedMouse(event.x, event.y, uint16_t(event.buttons));
   }
 }
 

@@ -1,7 +1,8 @@
 // The parts of the browser backend, each in its own file: the clock and the
 // game's waits (webBackend.cpp), input from the page (webInput.cpp), the
-// picture (webPresent.cpp), the speaker (webAudio.cpp) and the saved games
-// kept in the browser's storage (webStorage.cpp). Only the backend sees this.
+// picture (webPresent.cpp), the speaker (webAudio.cpp), the saved games
+// kept in the browser's storage (webStorage.cpp) and the page's controllers
+// and touch controls (webPads.cpp). Only the backend sees this.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,13 @@ void listenForInput();  // the page's key and mouse events, queued
 // A key pressed or let go, queued behind what has arrived (on-screen
 // controls, controllers and the page's own keys come this way).
 void queueKey(uint8_t scanCode, bool grey, bool released, char letter = 0);
+// Anything else for the game's input (a controller's change, a finger as the
+// mouse), done in its turn behind what has arrived, so the game sees every
+// device's events in the order they happened.
+using QueuedCall = void (*)(int, int, int);
+void queueCall(QueuedCall call, int a, int b, int c);
+// Controllers and the on-screen pad (webPads.cpp) start with nothing held.
+void startPads();
 bool inputArrived();    // something queued the game has not been given yet
 void deliverArrived();  // the queue into the game's keyboard and mouse
 
