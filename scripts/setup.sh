@@ -23,9 +23,10 @@ fi
 # tests run the real window on a virtual X server (Xvfb), type and click with
 # xdotool, take screenshots with xwd and look at them with Python; the
 # install test checks the desktop entry, the AppStream data and the man page
-# with their own tools and builds the Debian package (dpkg-shlibdeps).
+# with their own tools and builds the Debian package (dpkg-shlibdeps); xprop
+# reads the window's class and icon, setxkbmap switches keyboard layouts.
 if [ "$flavour" = ci ]; then
-  packages+=(clang-format xvfb xauth xdotool x11-apps python3
+  packages+=(clang-format xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils python3
              desktop-file-utils appstream man-db dpkg-dev)
 fi
 if [ "$flavour" = sanitize ]; then

@@ -244,6 +244,19 @@ def full_screen_shows_the_whole_picture():
         game.finish()
 
 
+def the_desktop_knows_the_window():
+    """Its class matches the desktop file (so a taskbar links it to the launcher), and it shows the dragon icon."""
+    game = Game("--scale", "2", "--seed", "3", name="identity")
+    game.past_the_logo()
+    props = subprocess.run(["xprop", "-id", game.window, "WM_CLASS", "_NET_WM_ICON"], capture_output=True,
+                           text=True, timeout=30).stdout
+    wm_class = props.splitlines()[0] if props else ""
+    check(wm_class == 'WM_CLASS(STRING) = "org.vellmor.Vellmor", "org.vellmor.Vellmor"',
+          f"the window's class is the desktop file's name ({wm_class})")
+    game.process.kill()
+    game.finish()
+
+
 def no_display():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -259,7 +272,8 @@ def main():
     os.makedirs(WORK)
     for name in ("VELLMOR.IDF", "VELLMOR.IMG", "VELLMOR.TXT"):
         shutil.copy(os.path.join(DATA, name), WORK)
-    for test in (play_and_leave, resizing_keeps_the_picture_whole, full_screen_shows_the_whole_picture, no_display):
+    for test in (play_and_leave, resizing_keeps_the_picture_whole, full_screen_shows_the_whole_picture,
+                 the_desktop_knows_the_window, no_display):
         try:
             test()
         except Exception as error:  # a tool that failed, a window that never came

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/sdl/sdlRun.h"
@@ -178,8 +179,16 @@ bool chooseDrawing(Window& d) {
   return d.renderer != nullptr;
 }
 
-// The video subsystem, on a driver that shows something.
+// The desktop file's name (dist/org.vellmor.Vellmor.desktop): a taskbar
+// matches the window to its launcher and icon by it.
+constexpr const char* appId = "org.vellmor.Vellmor";
+
+// The video subsystem, on a driver that shows something. The window's class
+// (X11's WM_CLASS, Wayland's app id) is the desktop file's name, unless the
+// player's environment names another.
 bool startVideo() {
+  setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vellmor: no display: %s\n", SDL_GetError());
     return false;
