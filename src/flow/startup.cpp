@@ -128,6 +128,7 @@ void startUp(uint32_t seed) {
   hidePointer();
   ClearDevice();
   drawText(0, 190, "Initialization complete.", 10, 1);
+  platform::consoleFreshLine();  // "Loading..." is done: what the console says next starts a line of its own
   clearFrameBuffer();
   worldScreens.redrawStatusPanel = redrawStatusPanel;
   worldSounds.startSound = [](SoundEffect effect) { startSound(effect); };

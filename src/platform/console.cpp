@@ -30,7 +30,9 @@ void consoleWrite(const char* text) {
   std::fflush(stdout);
 }
 
+// A line never runs on from one left open ("Loading...").
 void consoleWriteLine(const char* text) {
+  consoleFreshLine();
   consoleWrite(text);
   consoleWrite("\n");
 }

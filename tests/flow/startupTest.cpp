@@ -158,6 +158,7 @@ TEST_F(StartupTest, AGameFromStartToQuit) {
   EXPECT_GT(frameCounter, 30u) << "the game ran";
   EXPECT_GT(player.x, 2136) << "and the hero walked east";
   EXPECT_TRUE(consoleEndsWith(std::string(titleBanner) + "\n\n")) << console();
+  EXPECT_NE(console().find("Loading...\n"), std::string::npos) << "the loading line ends once loaded:\n" << console();
   EXPECT_FALSE(platform::displayOpen());
 }
 
