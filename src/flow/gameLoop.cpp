@@ -2,6 +2,7 @@
 
 #include "flow/keyboardHandler.h"
 #include "flow/messageBoxes.h"
+#include "flow/playNotices.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -85,15 +86,20 @@ void carryOut(int16_t command) {
     case loadGameCommand: withoutHandler(confirmLoad); return redrawStatusPanel();
     case saveGameCommand:
       if (player.dying) return;
-      withoutHandler(confirmSave);
+      withoutHandler([] {
+        if (confirmSave()) flashNotice("Saved");
+      });
       return redrawStatusPanel();
     case nextColourKeyCommand:
     case nextColourCommand: return nextColour();
     case dropItemCommand: return dropHeldItem();
     case aboutCommand: return withoutHandler(showAbout);
-    case toggleSoundCommand: return toggleSound();
+    case toggleSoundCommand: toggleSound(); return flashNotice(soundEnabled ? "Sound on" : "Sound off");
     case instructionsCommand: withoutHandler(showInstructions); return redrawStatusPanel();
-    case togglePacingCommand: framePacing = !framePacing; return;
+    case togglePacingCommand:
+      framePacing = !framePacing;
+      if (framePacing) flashNotice("Frames paced");  // unpaced says so while it lasts
+      return;
     case pauseCommand: return pause();
     default: return debugCommand(command);
   }
@@ -115,6 +121,7 @@ void askToQuit(bool windowClosed) {
 void playFrame() {
   stepWorld();
   drawFrame();
+  drawNotices();
   carryOut(pendingCommand);
   pendingCommand = 0;
   if (framePacing == 1) waitForNextTick();
@@ -144,6 +151,7 @@ void runGame() {
   installKeyboard();
   redrawStatusPanel();
   frameCounter = 0;
+  clearNotices();
   installSoundTimer();
   do playFrame();
   while (quitRequested == 0);

@@ -93,10 +93,13 @@ void showVictoryMessage() {
   showStoryBox(27, 0, lines);
 }
 
-void confirmSave() {
+bool confirmSave() {
   static const Line lines[2] = {{75, 77, " --==>  SAVE? Are you sure?  <==--"},
                                 {40, 86, "Saving will overwrite any previously saved game."}};
-  if (askInBox(4, lines, 103) && !saveGame()) showNotice("The game could not be saved!");
+  if (!askInBox(4, lines, 103)) return false;
+  if (saveGame()) return true;
+  showNotice("The game could not be saved!");
+  return false;
 }
 
 void confirmLoad() {

@@ -6,7 +6,7 @@
 #include "resources/text.h"
 
 void showAbout();
-void confirmSave();
+bool confirmSave();  // true when the game was saved
 void confirmLoad();
 bool askYesNo(const Text& message);
 void showVictoryMessage();

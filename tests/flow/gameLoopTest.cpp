@@ -9,6 +9,7 @@
 #include "input/sound.h"
 #include "view/statusPanel.h"
 #include "world/placement.h"
+#include "world/random.h"
 #include "world/worldState.h"
 
 namespace {
@@ -212,6 +213,94 @@ TEST_F(FramesTest, DroppingPlaysTheDropSoundAndRedrawsThePanel) {
   for (int y = 8; y <= 24; ++y)
     for (int x = 294; x <= 313; ++x) changed += holding[size_t(y * 320 + x)] != shown[size_t(y * 320 + x)];
   EXPECT_GT(changed, 10) << "the weapon has left the well";
+}
+
+// ---- notices over the playfield ----------------------------------------------
+
+// The playfield (the 288 columns left of the panel) after each frame.
+std::vector<std::vector<uint8_t>>& playfieldFrames() {
+  static std::vector<std::vector<uint8_t>> frames;
+  return frames;
+}
+
+class NoticesTest : public GameLoopTest {
+ protected:
+  void SetUp() override {
+    GameLoopTest::SetUp();
+    frameObserver = [] {
+      std::vector<uint8_t> field;
+      for (int y = 0; y < 200; ++y) field.insert(field.end(), screen + y * 320, screen + y * 320 + 288);
+      playfieldFrames().push_back(std::move(field));
+    };
+  }
+  void TearDown() override {
+    frameObserver = nullptr;
+    GameLoopTest::TearDown();
+  }
+  // The frames of a play of the same new game on the same frame buffer each
+  // time: nothing the keys below do changes the world, so frame n shows the
+  // same world in each.
+  static std::vector<std::vector<uint8_t>> framesOf(const Events& events) {
+    seedRandom(11);
+    for (Monster& m : monsters) m = Monster{};  // a new game keeps some of what the last one's were doing
+    newGame();
+    clearFrameBuffer();  // what the tiles' clear parts show through
+    player.heldItem = 0;
+    std::filesystem::remove("VELLMOR.SAV");
+    playfieldFrames().clear();
+    play(events, 60);
+    return playfieldFrames();
+  }
+  // The first and last rows where frame n of two plays differ (-1, -1: none).
+  static std::pair<int, int> rowsDiffering(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int first = -1, last = -1;
+    for (int y = 0; y < 200; ++y)
+      if (!std::equal(a.begin() + y * 288, a.begin() + y * 288 + 288, b.begin() + y * 288)) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return {first, last};
+  }
+};
+
+// Sound on or off and a completed save show a word at the playfield's top
+// for two seconds; the world beneath goes on as without it.
+TEST_F(NoticesTest, SoundAndSavingSayWhatTheyDidForTwoSeconds) {
+  const std::vector<std::vector<uint8_t>> plain = framesOf({});
+  const struct {
+    const char* what;
+    Events keys;
+  } cases[] = {{"F2", {{3, "tap F2"}}}, {"a save", {{3, "tap S"}, {8, "tap Y"}}}};
+  for (const auto& c : cases) {
+    const std::vector<std::vector<uint8_t>> shown = framesOf(c.keys);
+    ASSERT_GE(shown.size(), 55u) << c.what;
+    int withNotice = 0;
+    for (size_t n = 0; n < 50; ++n) {
+      const auto [first, last] = rowsDiffering(plain[n], shown[n]);
+      if (first < 0) continue;
+      ++withNotice;
+      EXPECT_GE(first, 2) << c.what << ", frame " << n;
+      EXPECT_LE(last, 14) << c.what << ", frame " << n << ": only the notice's line differs";
+    }
+    EXPECT_GE(withNotice, 30) << c.what << ": about two seconds of frames";
+    EXPECT_LE(withNotice, 37) << c.what << ": and then gone";
+  }
+}
+
+// Unpaced frames (F5) say so below the notices' line for as long as they run.
+TEST_F(NoticesTest, UnpacedFramesSaySoWhileTheyRun) {
+  const std::vector<std::vector<uint8_t>> plain = framesOf({});
+  const std::vector<std::vector<uint8_t>> unpaced = framesOf({{3, "tap F5"}, {4, "tap F5"}});
+  ASSERT_GE(plain.size(), 50u);
+  ASSERT_GE(unpaced.size(), 50u);
+  size_t from = 0;
+  while (from < 50 && rowsDiffering(plain[from], unpaced[from]).first < 0) ++from;
+  EXPECT_LE(from, 6u) << "from the frame after F5";
+  for (size_t n = from; n < 50; ++n) {
+    const auto [first, last] = rowsDiffering(plain[n], unpaced[n]);
+    EXPECT_GE(first, 14) << "frame " << n << ": the line below the notices'";
+    EXPECT_LE(last, 26) << "frame " << n;
+  }
 }
 
 }  // namespace
