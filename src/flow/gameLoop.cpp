@@ -120,6 +120,7 @@ void askToQuit(bool windowClosed) {
 
 void playFrame() {
   stepWorld();
+  keysSeenByFrame();
   drawFrame();
   drawNotices();
   carryOut(pendingCommand);

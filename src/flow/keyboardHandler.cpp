@@ -42,6 +42,11 @@ constexpr Steering steering[8] = {
     {scanKeypad6, east, 1},      {scanKeypad1, southWest, 0}, {scanKeypad2, south, -1},    {scanKeypad3, southEast, 1},
 };
 
+// A steering key pressed and let go between two frames still walks the hero
+// one step: its release waits for the frame that sees the press.
+bool pressUnseen = false;
+bool stopOwed = false;
+
 // The hero walks the way of the last steering key pressed; releasing a key
 // stops him only if it is the key of his current direction.
 void steer(uint8_t code) {
@@ -50,8 +55,11 @@ void steer(uint8_t code) {
       player.facing = s.facing;
       if (s.facesRight >= 0) player.facesRight = uint8_t(s.facesRight);
       player.walking = 1;
+      pressUnseen = true;
+      stopOwed = false;
     } else if (code == (s.pressCode | releaseBit) && player.facing == s.facing) {
-      player.walking = 0;
+      if (pressUnseen) stopOwed = true;
+      else player.walking = 0;
     }
   }
 }
@@ -65,9 +73,16 @@ void handleScanCode(uint8_t scanCode) {
   drawTextOnBox(310, 192, hexByte(lastScanCode), 10, 0, 1);
 }
 
+void keysSeenByFrame() {
+  pressUnseen = false;
+  if (stopOwed) player.walking = 0;
+  stopOwed = false;
+}
+
 void installKeyboard() {
   lastScanCode = 0;
   pendingCommand = 0;
+  pressUnseen = stopOwed = false;
   if (keyboardInstalled) return;
   savedKeyboardHandler = platform::keyboardHandler();
   platform::setKeyboardHandler(handleScanCode);

@@ -29,3 +29,5 @@ extern uint8_t keyboardInstalled;
 void installKeyboard();
 void removeKeyboard();
 void handleScanCode(uint8_t scanCode);
+// The frame has taken its step: a steering key tapped before it is let go now.
+void keysSeenByFrame();

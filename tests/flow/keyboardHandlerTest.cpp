@@ -81,11 +81,32 @@ TEST_F(KeyboardHandlerTest, TheLastSteeringKeyPressedLeads) {
   EXPECT_EQ(player.facesRight, 1) << "straight up keeps the side he faced";
   release(77, true);
   EXPECT_EQ(player.walking, 1) << "releasing another key changes nothing";
+  keysSeenByFrame();
   release(72, true);
   EXPECT_EQ(player.walking, 0);
   press(79);  // keypad End
   EXPECT_EQ(player.facing, 5);
   EXPECT_EQ(player.facesRight, 0);
+}
+
+// A tap quicker than a frame still steers the hero for that frame; a key
+// held across a frame stops him at once when let go.
+TEST_F(KeyboardHandlerTest, AKeyTappedBetweenFramesWalksOneFrame) {
+  press(77, true);
+  release(77, true);
+  EXPECT_EQ(player.walking, 1) << "the frame has not seen the press";
+  keysSeenByFrame();
+  EXPECT_EQ(player.walking, 0) << "stopped once the frame took its step";
+  press(77, true);
+  keysSeenByFrame();
+  release(77, true);
+  EXPECT_EQ(player.walking, 0) << "held across a frame: stops at once";
+  press(77, true);
+  release(77, true);
+  press(80, true);  // Down, held
+  keysSeenByFrame();
+  EXPECT_EQ(player.walking, 1) << "another key still held";
+  EXPECT_EQ(player.facing, 4);
 }
 
 TEST_F(KeyboardHandlerTest, EachScanCodeIsShownInTheCorner) {

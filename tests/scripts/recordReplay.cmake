@@ -35,6 +35,20 @@ if(NOT recorded STREQUAL replayed OR NOT size EQUAL 16064)
   message(FATAL_ERROR "the replay's final state (${size} hex digits) is not the recorded one")
 endif()
 
+# The taps quicker than a frame each walked the hero a step: without them
+# the game ends elsewhere.
+file(READ ${SCRIPT} keys)
+string(REPLACE "Left" "F9" untapped "${keys}")  # F9 does nothing outside debug mode
+file(WRITE ${WORK}/untapped.keys "${untapped}")
+run(0 --seed 7 --script untapped.keys --final-state untapped.sav)
+file(READ ${WORK}/untapped.sav untapped HEX)
+# The hero's x: bytes 12 and 13 of the saved game, its Player record first.
+string(SUBSTRING "${recorded}" 24 4 tappedX)
+string(SUBSTRING "${untapped}" 24 4 untappedX)
+if(tappedX STREQUAL untappedX)
+  message(FATAL_ERROR "the taps quicker than a frame did not move the hero (x ${tappedX} either way)")
+endif()
+
 # In the window too (SDL's offscreen driver, in real time), to the same end.
 # (SDL's driver libraries leave blocks that the leak checker cannot name.)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
