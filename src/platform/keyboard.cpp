@@ -33,7 +33,6 @@ int pendingScan = -1;  // the second half of an extended key
 KeyboardHandler installed = nullptr;
 bool shiftDown[2], ctrlDown, altDown, capsLock, numLock;
 bool afterPrefix = false;
-char lastLayoutChar = 0;
 
 void enqueue(uint8_t character, uint8_t scan) {
   const int next = (queueTail + 1) % queueSize;
@@ -43,6 +42,25 @@ void enqueue(uint8_t character, uint8_t scan) {
 }
 
 bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// The US key that types `c` without Shift; 0 for none.
+uint8_t scanCodeTyping(char c) {
+  for (uint8_t scan = 1; scan < sizeof plainChars; ++scan)
+    if (plainChars[scan] == c && c >= ' ') return scan;
+  return 0;
+}
+
+// Letter commands go by the letter printed on the key in the player's
+// layout (`label`, the host's unshifted character for it): such a key
+// arrives as the US key of that letter, and a letter key of the US layout
+// whose label is no letter arrives as the US key of its label. Everything
+// else (movement, function keys, the digits' row) goes by where it is.
+uint8_t byLabel(uint8_t scanCode, bool grey, char label) {
+  if (grey || label == 0 || scanCode >= sizeof plainChars) return scanCode;
+  if (!isLetter(label) && !isLetter(plainChars[scanCode])) return scanCode;
+  const uint8_t labelled = scanCodeTyping(label);
+  return labelled ? labelled : scanCode;
+}
 
 // One key press as the system's keyboard service turns it into a queue entry.
 void translatePress(uint8_t scan, bool grey) {
@@ -62,7 +80,6 @@ void translatePress(uint8_t scan, bool grey) {
   }
   if (scan >= sizeof plainChars) return;
   char c = plainChars[scan];
-  if (isLetter(c) && isLetter(lastLayoutChar)) c = lastLayoutChar;
   if (c == 0) return;
   if (altDown) return enqueue(0, scan);
   if (isLetter(c)) {
@@ -121,11 +138,10 @@ void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar
     if (!released) screenshot();
     return;
   }
-  if (isRecording()) recordKey(scanCode, greyKey, released);
-  lastLayoutChar = layoutChar;
+  scanCode = byLabel(scanCode, greyKey, layoutChar);
+  if (isRecording()) recordKey(scanCode, greyKey, released);  // as the game took it: replays need no layout
   if (greyKey) deliverByte(greyPrefix);
   deliverByte(uint8_t((scanCode & 0x7F) | (released ? 0x80 : 0)));
-  lastLayoutChar = 0;
 }
 
 bool keyWaiting() {

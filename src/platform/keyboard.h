@@ -21,7 +21,9 @@ uint8_t readKey();
 bool keyOrCloseWaiting();
 
 // Where the backends feed key events in. `layoutChar`, when not 0, is the
-// letter the host's keyboard layout puts on that key (lower case).
+// character the host's keyboard layout puts on that key, unshifted (an
+// ASCII letter in lower case, digit or punctuation): letter commands follow
+// it, so a key arrives as the US key of its label where either is a letter.
 void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar = 0);
 
 // The lock keys' state as the host had it when the program started.

@@ -105,6 +105,63 @@ TEST_F(SdlBackendTest, KeyEventsReachTheHandlerOrTheQueue) {
   platform::setKeyboardHandler(nullptr);
 }
 
+// Three layouts as SDL reports them: a key (by its USB usage, where it sits)
+// and the letter printed on it, where that differs from the US layout.
+struct Labelled {
+  int usage;
+  char label;
+};
+struct Layout {
+  const char* name;
+  std::vector<Labelled> differing;
+  int usageOf(char label) const {
+    for (const Labelled& k : differing)
+      if (k.label == label) return k.usage;
+    return label >= 'a' && label <= 'z' ? 4 + (label - 'a') : 0;  // where the US layout has it
+  }
+};
+const Layout layouts[] = {
+    {"QWERTZ", {{28, 'z'}, {29, 'y'}}},
+    {"AZERTY", {{20, 'a'}, {4, 'q'}, {26, 'z'}, {29, 'w'}, {51, 'm'}, {16, ','}}},
+    {"Dvorak", {{51, 's'}, {22, 'o'}, {19, 'l'}, {23, 'y'}, {27, 'q'}, {20, '\''}, {15, 'n'}, {28, 'f'}}},
+};
+
+// Save, load, yes, quit and Start Game answer to the letter on the key, in
+// play (the handler's scan codes) and in the menus and dialogs (the queue).
+TEST_F(SdlBackendTest, LetterCommandsGoByTheLabelInEveryLayout) {
+  const struct {
+    char letter;
+    uint8_t scan;  // the US key of that letter
+  } commands[] = {{'s', 31}, {'l', 38}, {'y', 21}, {'q', 16}};
+  for (const Layout& layout : layouts)
+    for (const auto& command : commands) {
+      const int usage = layout.usageOf(command.letter);
+      received.clear();
+      platform::setKeyboardHandler(record);
+      sdl::pushKey(usage, true, false, command.letter);
+      sdl::pushKey(usage, false, false, command.letter);
+      platform::tickCount();
+      platform::setKeyboardHandler(nullptr);
+      EXPECT_EQ(received, (std::vector<uint8_t>{command.scan, uint8_t(command.scan | 0x80)}))
+          << layout.name << ": " << command.letter << " in play";
+      sdl::pushKey(usage, true, false, command.letter);
+      sdl::pushKey(usage, false, false, command.letter);
+      EXPECT_EQ(drainQueue(), std::vector<int>{command.letter})
+          << layout.name << ": " << command.letter << " in a menu";
+    }
+  // Where a US letter key carries no letter, it is that key (Dvorak's ' on the US Q): never Q.
+  received.clear();
+  platform::setKeyboardHandler(record);
+  sdl::pushKey(20, true, false, '\'');
+  platform::tickCount();
+  platform::setKeyboardHandler(nullptr);
+  EXPECT_EQ(received, std::vector<uint8_t>{40}) << "the US ' key";
+  // Movement and the digits' row go by where the keys are.
+  sdl::pushKey(usageUp, true);
+  sdl::pushKey(30, true, false, '&');  // AZERTY's 1 key
+  EXPECT_EQ(drainQueue(), (std::vector<int>{0, 72, '1'}));
+}
+
 TEST_F(SdlBackendTest, AltEnterTogglesFullScreenAndIsNoKey) {
   sdl::pushKey(usageReturn, true, true);
   sdl::pushKey(usageReturn, false, true);

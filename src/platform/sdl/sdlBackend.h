@@ -26,7 +26,8 @@ void start(const Options& options);
 // For the backend's own tests, on SDL's offscreen driver: events as the
 // desktop sends them (keys by their USB usage numbers, which SDL uses), and
 // the window's pixels as the renderer shows them.
-void pushKey(int usbUsage, bool pressed, bool withAlt = false);
+// `symbol`: the key's label in the layout the test plays (0: the driver's own).
+void pushKey(int usbUsage, bool pressed, bool withAlt = false, int symbol = 0);
 void pushMouse(int windowX, int windowY, unsigned buttons);
 void pushMouseButton(int windowX, int windowY, bool pressed);  // the left button
 void pushQuit();

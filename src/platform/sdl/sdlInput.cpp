@@ -36,9 +36,10 @@ void keyEvent(const SDL_KeyboardEvent& event) {
   }
   const PcKey key = pcKeyFor(event.keysym.scancode);
   if (key.scanCode == 0) return;
-  const SDL_Keycode symbol = SDL_GetKeyFromScancode(event.keysym.scancode);
-  const char letter = symbol >= 'a' && symbol <= 'z' ? char(symbol) : 0;
-  platform::feedKeyEvent(key.scanCode, key.grey, !pressed, letter);
+  // The key's label in the player's layout (SDL's key symbol, unshifted).
+  const SDL_Keycode symbol = event.keysym.sym;
+  const char label = symbol > ' ' && symbol < 127 ? char(symbol) : 0;
+  platform::feedKeyEvent(key.scanCode, key.grey, !pressed, label);
 }
 
 // SDL's button masks as the mouse driver's button word.

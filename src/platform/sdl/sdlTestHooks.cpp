@@ -13,12 +13,12 @@ namespace sdl {
 
 using detail::display;
 
-void pushKey(int usbUsage, bool pressed, bool withAlt) {
+void pushKey(int usbUsage, bool pressed, bool withAlt, int symbol) {
   SDL_Event event{};
   event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
   event.key.keysym.scancode = SDL_Scancode(usbUsage);
-  event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(usbUsage));
+  event.key.keysym.sym = symbol ? SDL_Keycode(symbol) : SDL_GetKeyFromScancode(SDL_Scancode(usbUsage));
   event.key.keysym.mod = withAlt ? KMOD_LALT : KMOD_NONE;
   SDL_PushEvent(&event);
 }
