@@ -257,6 +257,48 @@ def the_desktop_knows_the_window():
     game.finish()
 
 
+def letters_by_label():
+    """On French and Dvorak keyboards the letters typed are the ones printed on
+    the keys: S starts a game, S and Y save it, Esc and Y leave it, Q quits.
+    (The game is ended by the test: after a layout switch, Xlib has once
+    failed the game's exit with an error about a window already gone.)"""
+    for layout in (["fr"], ["us", "dvorak"]):
+        name = "-".join(layout)
+        for attempt in range(5):  # the server may be busy compiling the last keymap
+            if subprocess.run(["setxkbmap", *layout], timeout=30).returncode == 0:
+                break
+            time.sleep(1)
+        try:
+            save = os.path.join(WORK, "VELLMOR.SAV")
+            if os.path.exists(save):
+                os.remove(save)
+            game = Game("--scale", "2", "--seed", "3", name="keys-" + name)
+            menu = game.past_the_logo()
+            game.key("s")
+            playing = game.wait_for(name + "-play", lambda p: not menu_shown(game, p))
+            check(not menu_shown(game, playing), f"{name}: S starts a game")
+            game.key("s")
+            game.wait_for(name + "-save", lambda p: differing(game, playing, p, 60, 85, 260, 110) > 2000)
+            game.key("y")
+            deadline = time.time() + 15
+            while not os.path.exists(save) and time.time() < deadline:
+                time.sleep(0.2)
+            check(os.path.exists(save), f"{name}: S then Y saves the game")
+            shown = game.settled(name + "-saved", (60, 85, 260, 110))
+            game.key("Escape")
+            game.wait_for(name + "-asked", lambda p: differing(game, shown, p, 60, 85, 260, 110) > 2000)
+            game.key("y")
+            menu = game.wait_for(name + "-menu", lambda p: menu_shown(game, p))
+            check(menu_shown(game, menu), f"{name}: Esc then Y returns to the menu")
+            game.key("q")
+            credits = game.wait_for(name + "-credits", lambda p: differing(game, menu, p, 0, 0, 320, 200) > 20000)
+            check(differing(game, menu, credits, 0, 0, 320, 200) > 20000, f"{name}: Q leaves the menu for the credits")
+            game.process.kill()
+            game.finish()
+        finally:
+            subprocess.run(["setxkbmap", "us"], check=False, timeout=30)
+
+
 def no_display():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -273,7 +315,7 @@ def main():
     for name in ("VELLMOR.IDF", "VELLMOR.IMG", "VELLMOR.TXT"):
         shutil.copy(os.path.join(DATA, name), WORK)
     for test in (play_and_leave, resizing_keeps_the_picture_whole, full_screen_shows_the_whole_picture,
-                 the_desktop_knows_the_window, no_display):
+                 the_desktop_knows_the_window, letters_by_label, no_display):
         try:
             test()
         except Exception as error:  # a tool that failed, a window that never came
