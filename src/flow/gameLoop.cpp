@@ -2,6 +2,7 @@
 
 #include "flow/keyboardHandler.h"
 #include "flow/messageBoxes.h"
+#include "flow/playProgress.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -130,6 +131,7 @@ void playFrame() {
     quitRequested = 1;
   }
   if (quitRequested == 1) askToQuit(windowClosed);
+  notePlayProgress();
   if (frameObserver) frameObserver();
 }
 
@@ -145,8 +147,10 @@ void runGame() {
   redrawStatusPanel();
   frameCounter = 0;
   installSoundTimer();
+  startPlayProgress();
   do playFrame();
   while (quitRequested == 0);
+  endPlayProgress();
   removeKeyboard();
   removeSoundTimer();
   flushKeys();
