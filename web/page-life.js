@@ -208,14 +208,14 @@ const pageLife = (() => {
   }
   Module.preRun.push(() => {
     Module.addRunDependency('vellmor-lock');
+    const go = () => Module.removeRunDependency('vellmor-lock');
     holdTheGame(false).then((held) => {
-      const go = () => {
+      if (held) return go();
+      elsewhere('The game is open in another tab. Playing here stops it there (what is unsaved there is lost).', () => {
         actions.replaceChildren();
         statusLine.textContent = 'Loading the game…';
-        Module.removeRunDependency('vellmor-lock');
-      };
-      if (held) go();
-      else elsewhere('The game is open in another tab. Playing here stops it there.', go);
+        go();
+      });
     });
   });
 

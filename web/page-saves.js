@@ -20,13 +20,15 @@
     return found && found.exists ? Module.FS.readFile(savePath) : null;
   }
 
-  // The buttons work once the kept saves are back from the browser's storage.
+  // The buttons work once the kept saves are back from the browser's storage
+  // (the game brings them back as it starts).
   function refresh() {
     const ready = Module.vellmorSavesLoaded === 1;
     downloadButton.disabled = uploadButton.disabled = !ready;
     downloadButton.title = ready && !savedGame() ? 'No saved game yet: press S during play to save.' : '';
+    return ready;
   }
-  setInterval(refresh, 500);
+  const untilLoaded = setInterval(() => refresh() && clearInterval(untilLoaded), 200);
 
   let persistenceAsked = false;
   Module.vellmorSavesChanged = () => {

@@ -16,9 +16,14 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "platform/memory.h"
 #include "platform/recording.h"
 #include "platform/web/webBackend.h"
+#include "render/frameBuffer.h"
+#include "render/images.h"
 #include "resources/fatalError.h"
+#include "ui/fonts.h"
+#include "ui/scroller.h"
 #include "world/savedGame.h"
 #include "world/worldState.h"
 
@@ -31,6 +36,22 @@ VELLMOR_PAGE_EXPORT int vellmorHeroY() { return player.y; }
 namespace {
 
 std::string recordingPath;  // the recording this run writes, if any
+
+// A run ends without giving its memory back, as the game always did: what the
+// last one took is given back before the next, so a page played again and
+// again does not grow. (Nothing of it is held on the first run.)
+void giveBackTheLastRun() {
+  freeAllImages();
+  for (int16_t slot = 1; slot <= fontCount; ++slot) {
+    platform::freeBlock(fontSlots[slot]);
+    fontSlots[slot] = nullptr;
+  }
+  platform::freeBlock(frameBuffer);
+  frameBuffer = nullptr;
+  platform::freeBlock(worldMap);
+  worldMap = nullptr;
+  releaseScroller();
+}
 
 web::Timing timingOf(const HostOptions& options) {
   if (!options.script.empty() || !options.replay.empty()) return web::Timing::scripted;
@@ -82,10 +103,15 @@ int main(int argc, char** argv) {
     web::startFailed(("vellmor: " + error).c_str());
     return 2;
   }
+  giveBackTheLastRun();
   web::start(timingOf(options));
   uint32_t seed = options.seeded ? options.seed : platform::timeOfDayHundredths();
   if (!prepareRun(options, seed)) return 2;
   platform::setDataFolder(web::dataFolder, {std::begin(dataFileNames), std::end(dataFileNames)});
   platform::setSaveFolder(web::saveFolder);
+  // The world as the program finds it at its start, not as a run before
+  // left it: a new game fills only the slots it uses, and the others (saved
+  // whole, and in a recording's final state) would keep the last run's.
+  clearWorldState();
   runVellmor(seed);
 }

@@ -78,7 +78,8 @@ class Browser:
     """Chromium with one page, and the protocol's commands on it."""
 
     def __init__(self, chromium="chromium"):
-        self.profile = tempfile.TemporaryDirectory(prefix="vellmor-chromium-")
+        # Chromium's helpers may still write into it as it closes.
+        self.profile = tempfile.TemporaryDirectory(prefix="vellmor-chromium-", ignore_cleanup_errors=True)
         flags = ["--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-quic", "--autoplay-policy=no-user-gesture-required",

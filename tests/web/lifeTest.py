@@ -23,7 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lifeTools import (Tab, click_button, end_from_logo, reload_watching_for_question, status,  # noqa: E402
                        target_of, ticks)
-from pageTools import check, hero, page_shown, run_page_test, settled_picture  # noqa: E402
+from pageTools import check, hero, page_shown, run_page_test, start_game  # noqa: E402
 
 START = [8257691, 2136, 2600]  # the room and place a new game's hero starts at
 
@@ -51,6 +51,7 @@ def walking_right(browser):
 
 
 def play_again(browser, url):
+    """The program ended from the logo, twice, then a game in a third run."""
     browser.navigate(url + "?seed=5")
     page_shown(browser)
     menu = end_from_logo(browser)
@@ -58,24 +59,12 @@ def play_again(browser, url):
           "three Spaces from the logo end the program, and the page says so")
     click_button(browser, "Play again")
     page_shown(browser)
-    logo = settled_picture(browser, 30)
-    browser.tap("Space", " ", " ")
-    menu_again = settled_picture(browser, 30, unlike=logo)
+    menu_again = end_from_logo(browser)
     check(menu_again == menu, "Play again starts the program afresh without reloading the page: the same seed "
           f"draws the same menu ({menu} / {menu_again})")
-    start_game_from_menu(browser)
-    check(hero(browser) == START, f"the new game's hero stands where a new game starts ({hero(browser)})")
-
-
-def start_game_from_menu(browser):
-    for _ in range(5):
-        browser.tap("KeyS", "s", "s")
-        try:
-            browser.wait_for("Module._vellmorHeroRoom() != 0", 3, "a new game")
-            return
-        except AssertionError:
-            pass
-    check(False, "S starts a new game from the menu")
+    click_button(browser, "Play again")
+    start_game(browser)
+    check(hero(browser) == START, f"a new game in the third run starts where a new game starts ({hero(browser)})")
 
 
 def keys_only_with_the_focus(browser):
@@ -106,7 +95,7 @@ def keys_only_with_the_focus(browser):
     check(hero_stands(browser) == stood, "keys do not reach the game while it lacks the focus")
 
 
-def out_of_sight(browser, url):
+def out_of_sight(browser):
     """A tab hidden with Right held: the hero stops, the clock stands still."""
     browser.evaluate("""window.seen = [];
         document.addEventListener('visibilitychange', () =>
@@ -185,7 +174,7 @@ def checks(browser, url, context):
     play_again(browser, url)
     keys_only_with_the_focus(browser)
     browser.evaluate("document.getElementById('screen').focus(); 0")
-    out_of_sight(browser, url)
+    out_of_sight(browser)
     asks_before_leaving(browser)
     one_tab_at_a_time(browser, url)
 

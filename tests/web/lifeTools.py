@@ -1,7 +1,7 @@
 """What the tests of the page's life, its saved games and its recordings
-share (beside pageTools.py): clicks on the page's own buttons, the game's
-end and a new run, a second tab on the same browser, a reload that watches
-for the question the page asks before it is left, and files brought to the
+share (beside pageTools.py): clicks on the page's own buttons, two ways to
+the program's end, a second tab of the same browser, a reload that watches
+for the question the page asks before it is left, and files given to the
 page's file choosers."""
 import json
 import os
@@ -11,20 +11,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, WebSocket  # noqa: E402
-from pageTools import check, settled_picture  # noqa: E402
-
-
-def click_element(browser, selector):
-    """A real click in the middle of the page's element."""
-    box = browser.evaluate(f"""(() => {{
-        const e = document.querySelector({json.dumps(selector)});
-        if (!e) return null;
-        e.scrollIntoView({{block: 'center'}});
-        const r = e.getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2];
-    }})()""")
-    assert box, f"no {selector} on the page"
-    browser.click(*box)
+from pageTools import settled_picture  # noqa: E402
 
 
 def click_button(browser, text, seconds=20):
@@ -61,19 +48,6 @@ def end_from_logo(browser):
     browser.tap("Space", " ", " ")
     browser.wait_for("document.getElementById('status').textContent.includes('ended')", 30, "the end of the program")
     return menu
-
-
-def quit_from_play(browser):
-    """Esc and Y back to the menu, Q to quit, a key through the credits."""
-    playing = settled_picture(browser, 5)
-    browser.tap("Escape", "Escape")
-    time.sleep(0.3)
-    browser.tap("KeyY", "y", "y")
-    check(settled_picture(browser, 20, unlike=playing) is not None, "the quit question leads back to the menu")
-    browser.tap("KeyQ", "q", "q")
-    time.sleep(1.0)
-    browser.tap("Enter", "Enter", "\r")
-    browser.wait_for("document.getElementById('status').textContent.includes('ended')", 30, "the end of the program")
 
 
 class Tab(Browser):

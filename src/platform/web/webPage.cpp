@@ -5,6 +5,7 @@
 // in play has anything unsaved (it asks before it is left), how a run ended
 // and why one could not start.
 #include <emscripten.h>
+#include <malloc.h>
 
 #include "platform/console.h"
 #include "platform/gameProgress.h"
@@ -21,8 +22,8 @@ struct PageLife {
   double hiddenSince = -1;  // the page's time it went out of sight, while it is
   double hiddenFor = 0;     // milliseconds out of sight, all told
   bool stopAsked = false;
-  bool running = false;          // a run is under way
-  PageTask pending = nullptr;    // for the game's next wait
+  bool running = false;        // a run is under way
+  PageTask pending = nullptr;  // for the game's next wait
 };
 PageLife life;
 
@@ -77,7 +78,8 @@ void recordingReady(const char* path) {
 void replayEnded(uint32_t tick, uint32_t checksum, bool asRecorded, uint32_t recordedTick) {
   EM_ASM(
       {
-        if (Module.vellmorReplayEnded) Module.vellmorReplayEnded($0 >>> 0, ($1 >>> 0).toString(16).padStart(8, '0'), !!$2, $3 >>> 0);
+        if (Module.vellmorReplayEnded)
+          Module.vellmorReplayEnded($0 >>> 0, ($1 >>> 0).toString(16).padStart(8, '0'), !!$2, $3 >>> 0);
       },
       tick, checksum, asRecorded, recordedTick);
 }
@@ -119,3 +121,6 @@ VELLMOR_PAGE_EXPORT void vellmorPageHidden(int hidden) {
 VELLMOR_PAGE_EXPORT void vellmorLetKeysGo() { web::letKeysGo(); }
 
 VELLMOR_PAGE_EXPORT void vellmorStop() { web::life.stopAsked = true; }
+
+// For the page's measurements: the heap's bytes in use.
+VELLMOR_PAGE_EXPORT unsigned vellmorHeapInUse() { return unsigned(mallinfo().uordblks); }
