@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -272,7 +273,8 @@ TEST_F(ProgressTest, ASavedGameReplacedFromOutsideIsTheNewMark) {
   newGame();
   player.x = int16_t(player.x + 64);
   ASSERT_TRUE(saveGame());
-  newGame();  // the game in play is another
+  newGame();  // the game in play is another, where nothing happens by itself
+  std::memset(monsters, 0, sizeof monsters);
   static uint8_t elsewhere[savedGameSize];
   {
     std::ifstream file("VELLMOR.SAV", std::ios::binary);

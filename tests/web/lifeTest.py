@@ -109,7 +109,7 @@ def out_of_sight(browser):
     browser.call("Target.activateTarget", targetId=me)
     browser.wait_for("seen.length >= 2", 10, "the tab back in sight")
     browser.call("Target.closeTarget", targetId=other)
-    browser.key("ArrowRight", "ArrowRight", down=False)
+    # Right was let go in the other tab: this page never hears of it.
     (hidden, at_hide, x_hidden, ms_hidden), (shown, at_show, _, ms_shown) = browser.evaluate("seen")
     check(hidden == "hidden" and shown == "visible" and ms_shown - ms_hidden > 2000,
           f"the tab was out of sight {ms_shown - ms_hidden:.0f} ms")
@@ -119,6 +119,7 @@ def out_of_sight(browser):
     check(at_show < later <= at_show + 30,
           f"back in sight, the clock runs on from where it stood (tick {at_show}, a second later {later})")
     stood = hero_stands(browser)
+    browser.key("ArrowRight", "ArrowRight", down=False)
     check(stood is not None and walked[1] <= x_hidden and stood[1] < x_hidden + 30,
           f"the hero stops when the tab goes out of sight with Right held ({walked[1]} -> {x_hidden} -> {stood})")
 
