@@ -82,9 +82,9 @@ def send(browser, method, **params):
     return browser.next_id
 
 
-def reload_watching_for_question(browser, seconds=20):
-    """Reloads the page, answering 'stay' to the question asked before
-    leaving if one comes; returns whether it came (then the page stays)."""
+def reload_watching_for_question(browser, seconds=20, leave=False):
+    """Reloads the page, answering the question asked before leaving if one
+    comes (stay, or `leave`); returns whether it came."""
     reload_id = send(browser, "Page.reload")
     asked = answered = loaded = False
     deadline = time.time() + seconds
@@ -93,9 +93,9 @@ def reload_watching_for_question(browser, seconds=20):
         method = message.get("method")
         if method == "Page.javascriptDialogOpening" and message["params"]["type"] == "beforeunload":
             asked = True
-            send(browser, "Page.handleJavaScriptDialog", accept=False)
+            send(browser, "Page.handleJavaScriptDialog", accept=leave)
         elif method == "Page.javascriptDialogClosed":
-            answered = True
+            answered = not leave
         elif method == "Page.loadEventFired":
             loaded = True
         elif message.get("id") == reload_id and "error" in message:
