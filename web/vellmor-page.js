@@ -54,7 +54,7 @@ var Module = {
     canvas.focus();
   },
   vellmorEnded() {
-    failed('The game has ended. Reload the page to play again.');
+    failed('The game has ended.');
     loading.classList.remove('failed');
   },
   onAbort(what) {

@@ -3,6 +3,7 @@
 #include "flow/keyboardHandler.h"
 #include "flow/messageBoxes.h"
 #include "flow/playNotices.h"
+#include "flow/playProgress.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -138,6 +139,7 @@ void playFrame() {
     quitRequested = 1;
   }
   if (quitRequested == 1) askToQuit(windowClosed);
+  notePlayProgress();
   if (frameObserver) frameObserver();
 }
 
@@ -154,8 +156,10 @@ void runGame() {
   frameCounter = 0;
   clearNotices();
   installSoundTimer();
+  startPlayProgress();
   do playFrame();
   while (quitRequested == 0);
+  endPlayProgress();
   removeKeyboard();
   removeSoundTimer();
   flushKeys();

@@ -1,12 +1,11 @@
 // The vellmor program: chooses the host backend from the options, then runs
 // the game.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "flow/hostFolders.h"
 #include "flow/hostOptions.h"
+#include "flow/runEnd.h"
 #include "flow/startup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -17,52 +16,8 @@
 #include "platform/scriptedInput.h"
 #include "platform/sdl/sdlBackend.h"
 #include "resources/fatalError.h"
-#include "world/savedGame.h"
 
 namespace {
-
-// How a recorded or replayed run ended.
-struct RunEnd {
-  bool replaying = false;
-  headless::Recording recording;
-  std::string finalState;
-};
-RunEnd runEnd;
-
-// False, with the reason, when the file could not be written whole.
-bool writeFinalState(const std::string& path, std::string& reason) {
-  uint8_t image[savedGameSize];
-  encodeSavedGame(image);
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file && std::fwrite(image, 1, sizeof image, file) == sizeof image;
-  written = file && std::fclose(file) == 0 && written;
-  if (!written) reason = errno != 0 ? std::strerror(errno) : "write failed";
-  return written;
-}
-
-// The checksum of the world as the run ends: closes a recording with it, and
-// for a replay says whether it ended as recorded (exit code 4 if not). A
-// recording, screenshot or final state that could not be written makes it
-// exit code 5, unless the game had already failed.
-int endRun(int code) {
-  const uint32_t checksum = savedGameChecksum();
-  const uint32_t tick = uint32_t(platform::backend().now() / platform::timerCyclesPerTick);
-  bool written = platform::finishRecording(checksum) && platform::scriptedCapturesWritten();
-  std::string reason;
-  if (!runEnd.finalState.empty() && !writeFinalState(runEnd.finalState, reason)) {
-    std::fprintf(stderr, "vellmor: cannot write %s: %s\n", runEnd.finalState.c_str(), reason.c_str());
-    written = false;
-  }
-  if (code == 0 && !written) code = incompleteOutputExit;
-  if (!runEnd.replaying) return code;
-  const bool same = checksum == runEnd.recording.checksum && tick == runEnd.recording.endTick;
-  std::printf("replay: tick %u, final state %08x, %s\n", unsigned(tick), unsigned(checksum),
-              same ? "as recorded" : "NOT as recorded");
-  if (!same && tick != runEnd.recording.endTick)
-    std::printf("replay: the recording ended at tick %u\n", unsigned(runEnd.recording.endTick));
-  return same ? code : 4;
-}
 
 bool startBackend(const HostOptions& options, uint32_t& seed) {
   if (options.headless) headless::start();

@@ -19,9 +19,11 @@ TickHandler tickHandler() { return currentTickHandler; }
 
 void setTickHandler(TickHandler handler) { currentTickHandler = handler ? handler : systemTickHandler; }
 
+// A program that ended inside a delivery (from a poll) left it unfinished.
 void resetClock() {
   ticksDelivered = 0;
   currentTickHandler = systemTickHandler;
+  pumping = inTick = false;
 }
 
 void pump() {

@@ -190,14 +190,17 @@ void closeAllFiles() {
 
 namespace {
 FilesChangedHook filesChanged = nullptr;
+uint32_t filesReplaced = 0;
 
 bool changed(bool done) {
+  if (done) ++filesReplaced;
   if (done && filesChanged) filesChanged();
   return done;
 }
 }  // namespace
 
 void setFilesChangedHook(FilesChangedHook hook) { filesChanged = hook; }
+uint32_t replacedFileCount() { return filesReplaced; }
 
 namespace {
 

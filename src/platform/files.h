@@ -46,6 +46,9 @@ bool replaceFile(const char* name, const void* bytes, size_t count, std::string&
 // saved game in its own storage and copies it there then).
 using FilesChangedHook = void (*)();
 void setFilesChangedHook(FilesChangedHook hook);
+// How many files were replaced since the program started: a change of it
+// says a saved game may have changed.
+uint32_t replacedFileCount();
 
 // Whether anything (a file, a folder, ...) goes by that name.
 bool nameTaken(const char* name);

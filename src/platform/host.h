@@ -34,6 +34,16 @@ const Backend& backend();
 // events. Every poll of the clock, keyboard, mouse or retrace calls it.
 void pump();
 
+// The machine as a program finds it when it starts, on `backend`: tick 0,
+// an empty keyboard queue, the mouse reset in the middle, the display closed
+// and black, the speaker silent, every file closed, nothing scheduled or
+// recorded, the memory budget back to its default, the current folder for
+// every file, console output and the program's end the usual ones, nobody
+// listening to the game's progress. For hosts
+// that run the game more than once in one process (the headless tests, the
+// web page playing again).
+void restartMachine(const Backend& backend);
+
 // Hooks for the headless backend: restart the tick count and what the
 // process does instead of exiting.
 void resetClock();

@@ -100,4 +100,9 @@ bool finishRecording(uint32_t finalChecksum) {
   return !recorder.failed;
 }
 
+void abandonRecording() {
+  if (recorder.file) std::fclose(recorder.file);
+  recorder = Recorder{};
+}
+
 }  // namespace platform

@@ -26,5 +26,8 @@ void recordLate(const LateJump& jump);
 // could not be written (the console has said which file and why, once, when
 // it happened).
 bool finishRecording(uint32_t finalChecksum);
+// A run stopped before its end: the file is closed without its end line, as a
+// recording cut short (a replay refuses it).
+void abandonRecording();
 
 }  // namespace platform

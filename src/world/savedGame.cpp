@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "resources/fileHelpers.h"
+#include "world/monsterKinds.h"
 #include "world/worldState.h"
 
 namespace {
@@ -78,6 +79,14 @@ struct Get {
   void operator()(uint32_t& v) { v = r.u32(); }
 };
 
+void decodeInto(const uint8_t* in, Player& hero, Item (&itemTable)[itemSlots], Monster (&monsterTable)[monsterSlots]) {
+  Reader reader{in};
+  Get get{reader};
+  playerFields(get, hero);
+  for (Item& item : itemTable) itemFields(get, item);
+  for (Monster& m : monsterTable) monsterFields(get, m);
+}
+
 }  // namespace
 
 void encodeSavedGame(uint8_t out[savedGameSize]) {
@@ -88,13 +97,7 @@ void encodeSavedGame(uint8_t out[savedGameSize]) {
   for (const Monster& m : monsters) monsterFields(put, m);
 }
 
-void decodeSavedGame(const uint8_t in[savedGameSize]) {
-  Reader reader{in};
-  Get get{reader};
-  playerFields(get, player);
-  for (Item& item : items) itemFields(get, item);
-  for (Monster& m : monsters) monsterFields(get, m);
-}
+void decodeSavedGame(const uint8_t in[savedGameSize]) { decodeInto(in, player, items, monsters); }
 
 uint32_t savedGameChecksum() {
   uint8_t bytes[savedGameSize];
@@ -110,21 +113,54 @@ uint32_t savedGameChecksum() {
 bool saveGame() {
   uint8_t bytes[savedGameSize];
   encodeSavedGame(bytes);
+  return writeSavedGame(bytes);
+}
+
+bool writeSavedGame(const uint8_t bytes[savedGameSize]) {
   std::string reason;
   if (platform::replaceFile(saveName, bytes, savedGameSize, reason)) return true;
   platform::consoleWriteLine(("The game could not be saved: " + reason).c_str());
   return false;
 }
 
-RestoreResult restoreGame() {
+RestoreResult readSavedGame(uint8_t bytes[savedGameSize]) {
   const FileHandle handle = openForRead(saveName);
   if (handle == platform::badHandle)
     return platform::nameTaken(saveName) ? RestoreResult::unreadable : RestoreResult::missing;
-  uint8_t bytes[savedGameSize];
   const int32_t count = platform::readFile(handle, bytes, savedGameSize);
   closeFile(handle);
   if (count < 0) return RestoreResult::unreadable;
   if (count != savedGameSize) return RestoreResult::incomplete;
-  decodeSavedGame(bytes);
   return RestoreResult::restored;
+}
+
+RestoreResult restoreGame() {
+  uint8_t bytes[savedGameSize];
+  const RestoreResult result = readSavedGame(bytes);
+  if (result == RestoreResult::restored) decodeSavedGame(bytes);
+  return result;
+}
+
+namespace {
+
+struct SavedWorld {
+  Player player;
+  Item items[itemSlots];
+  Monster monsters[monsterSlots];
+};
+
+}  // namespace
+
+const char* savedGameFault(const uint8_t* bytes, size_t size) {
+  if (size < size_t(savedGameSize)) return "it is shorter than a saved game";
+  static SavedWorld saved;  // 8 KB: kept off the stack
+  decodeInto(bytes, saved.player, saved.items, saved.monsters);
+  if (saved.player.heldItem != 0 && !isKnownItemKind(saved.player.heldItem))
+    return "its hero holds something the game does not know";
+  if (saved.items[0].kind != 0 || saved.monsters[0].kind != 0) return "its tables are not the game's";
+  for (const Item& item : saved.items)
+    if (item.kind != 0 && !isKnownItemKind(item.kind)) return "it holds an item the game does not know";
+  for (const Monster& m : saved.monsters)
+    if (m.kind != 0 && !isMonsterKind(m.kind)) return "it holds a monster the game does not know";
+  return nullptr;
 }

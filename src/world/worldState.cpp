@@ -93,6 +93,12 @@ bool isCarryKind(int16_t kind) {
   }
 }
 
+bool isKnownItemKind(int16_t k) {
+  return (k >= keyKind(1) && k <= flameproofKind) || (k >= firstGateKind && k <= lastGateKind) ||
+         k == teleportPadKind || k == returnPadKind || k == teleportArrivalKind || k == returnArrivalKind ||
+         (k >= firstDecorationKind && k <= lastDecorationKind);
+}
+
 void clearWorldState() {
   player = Player{};
   std::memset(monsters, 0, sizeof monsters);

@@ -205,6 +205,9 @@ inline bool isGateKind(int16_t kind) {
   return k >= firstGateKind && k <= lastGateKind;
 }
 bool isCarryKind(int16_t kind);
+// A kind the playfield draws: the keys and things to carry, the gates, the
+// pads and their arrival marks, the large decorations.
+bool isKnownItemKind(int16_t kind);
 
 // ---- shared values -------------------------------------------------------
 

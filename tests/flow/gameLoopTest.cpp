@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,9 +9,12 @@
 #include "flow/flowFixtures.h"
 #include "flow/gameLoop.h"
 #include "input/sound.h"
+#include "platform/files.h"
+#include "platform/gameProgress.h"
 #include "view/statusPanel.h"
 #include "world/placement.h"
 #include "world/random.h"
+#include "world/savedGame.h"
 #include "world/worldState.h"
 
 namespace {
@@ -301,6 +306,78 @@ TEST_F(NoticesTest, UnpacedFramesSaySoWhileTheyRun) {
     EXPECT_GE(first, 14) << "frame " << n << ": the line below the notices'";
     EXPECT_LE(last, 26) << "frame " << n;
   }
+}
+
+// What a host that asks before it is left hears of the game in play.
+std::vector<std::pair<uint32_t, platform::GameProgress>>& progressHeard() {
+  static std::vector<std::pair<uint32_t, platform::GameProgress>> heard;
+  return heard;
+}
+
+class ProgressTest : public GameLoopTest {
+ protected:
+  void SetUp() override {
+    GameLoopTest::SetUp();
+    progressHeard().clear();
+    platform::listenToGameProgress([](platform::GameProgress progress) {
+      progressHeard().push_back({platform::tickCount(), progress});
+    });
+  }
+  static std::vector<platform::GameProgress> progressOnly() {
+    std::vector<platform::GameProgress> only;
+    for (const auto& [tick, progress] : progressHeard()) only.push_back(progress);
+    return only;
+  }
+};
+
+using platform::GameProgress;
+
+// Walking is unsaved until saved; a game just loaded has nothing to lose;
+// the menu has no game. Standing still while the world lives on loses
+// nothing: after the save the frames go on with nothing new heard.
+TEST_F(ProgressTest, WalkingIsUnsavedUntilTheGameIsSavedOrLoaded) {
+  const uint32_t start = platform::tickCount();
+  play({{3, "press Right"},
+        {12, "release Right"},
+        {20, "tap S"},
+        {26, "tap Y"},  // saved
+        {40, "press Down"},
+        {46, "release Down"},
+        {60, "tap L"},
+        {66, "tap Y"}},  // loaded
+       120);
+  const std::vector<GameProgress> expected = {GameProgress::saved,   GameProgress::unsaved, GameProgress::saved,
+                                              GameProgress::unsaved, GameProgress::saved,   GameProgress::noGame};
+  EXPECT_EQ(progressOnly(), expected);
+  ASSERT_EQ(progressHeard().size(), expected.size());
+  EXPECT_LE(progressHeard()[1].first, start + 6) << "the first step is unsaved at once";
+  EXPECT_GE(progressHeard()[5].first, start + 120) << "nothing between the load and the quit";
+}
+
+// A saved game put in place from outside (the page's upload) is the new
+// mark: the game in play, untouched since it began, now has something to lose.
+TEST_F(ProgressTest, ASavedGameReplacedFromOutsideIsTheNewMark) {
+  seedRandom(3);
+  newGame();
+  player.x = int16_t(player.x + 64);
+  ASSERT_TRUE(saveGame());
+  newGame();  // the game in play is another, where nothing happens by itself
+  std::memset(monsters, 0, sizeof monsters);
+  static uint8_t elsewhere[savedGameSize];
+  {
+    std::ifstream file("VELLMOR.SAV", std::ios::binary);
+    file.read(reinterpret_cast<char*>(elsewhere), savedGameSize);
+  }
+  std::filesystem::remove("VELLMOR.SAV");
+  static uint32_t replaceAt;
+  replaceAt = platform::tickCount() + 20;
+  platform::setTickHandler([] {
+    std::string reason;
+    if (platform::tickCount() == replaceAt) platform::replaceFile("VELLMOR.SAV", elsewhere, savedGameSize, reason);
+  });
+  play({}, 60);
+  const std::vector<GameProgress> expected = {GameProgress::saved, GameProgress::unsaved, GameProgress::noGame};
+  EXPECT_EQ(progressOnly(), expected);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/keyNames.h"
 #include "render/images.h"
 #include "world/monsterKinds.h"
+#include "world/savedGame.h"
 #include "world/worldState.h"
 
 namespace {
@@ -65,12 +66,6 @@ void pacingBackOn() {
 
 // ---- the invariants -----------------------------------------------------
 
-bool knownItemKind(int16_t k) {
-  return (k >= keyKind(1) && k <= flameproofKind) || (k >= firstGateKind && k <= lastGateKind) ||
-         k == teleportPadKind || k == returnPadKind || k == teleportArrivalKind || k == returnArrivalKind ||
-         (k >= firstDecorationKind && k <= lastDecorationKind);
-}
-
 bool inWorld(int16_t x, int16_t y) { return x >= 0 && x <= worldMaxX && y >= 0 && y <= worldMaxY; }
 
 void breakOn(bool broken, const std::string& what) {
@@ -97,12 +92,12 @@ void checkFrame() {
   breakOn(!inside && inWorld(tally.heroX, tally.heroY) && stepped && player.solid,
           "the hero walked to " + std::to_string(player.x) + "," + std::to_string(player.y));
   tally.heroX = player.x, tally.heroY = player.y;
-  breakOn(player.heldItem != 0 && !knownItemKind(player.heldItem),
+  breakOn(player.heldItem != 0 && !isKnownItemKind(player.heldItem),
           "the hero holds kind " + std::to_string(player.heldItem));
   for (int slot = 1; slot < itemSlots; ++slot) {
     const Item& item = items[slot];
     if (item.kind == 0) continue;
-    breakOn(!knownItemKind(item.kind), "item " + std::to_string(slot) + " of kind " + std::to_string(item.kind));
+    breakOn(!isKnownItemKind(item.kind), "item " + std::to_string(slot) + " of kind " + std::to_string(item.kind));
     breakOn(!inWorld(item.x, item.y) && !tally.heroLeftWorld, "item " + std::to_string(slot) + " outside the world");
   }
   for (int slot = 1; slot < monsterSlots; ++slot) {
@@ -110,9 +105,15 @@ void checkFrame() {
     if (m.kind == 0) continue;
     breakOn(!isMonsterKind(m.kind), "monster " + std::to_string(slot) + " of kind " + std::to_string(m.kind));
     breakOn(!inWorld(m.x, m.y), "monster " + std::to_string(slot) + " outside the world");
-    breakOn(m.kind == bat && m.carriedItem != 0 && !knownItemKind(m.carriedItem),
+    breakOn(m.kind == bat && m.carriedItem != 0 && !isKnownItemKind(m.carriedItem),
             "bat " + std::to_string(slot) + " carries kind " + std::to_string(m.carriedItem));
   }
+  // Whatever the game could save now, a saved game brought from elsewhere
+  // is checked against: the game's own must always pass.
+  uint8_t image[savedGameSize];
+  encodeSavedGame(image);
+  const char* fault = savedGameFault(image, sizeof image);
+  breakOn(fault != nullptr, std::string("the game's own saved game is refused: ") + (fault ? fault : ""));
   breakOn(missedImageLookups != 0, std::to_string(missedImageLookups) + " pictures looked for and not found");
   if (tally.frames >= settings.frames || !tally.broken.empty()) throw SoakDone{};
   pacingBackOn();

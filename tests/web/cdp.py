@@ -78,7 +78,8 @@ class Browser:
     """Chromium with one page, and the protocol's commands on it."""
 
     def __init__(self, chromium="chromium"):
-        self.profile = tempfile.TemporaryDirectory(prefix="vellmor-chromium-")
+        # Chromium's helpers may still write into it as it closes.
+        self.profile = tempfile.TemporaryDirectory(prefix="vellmor-chromium-", ignore_cleanup_errors=True)
         flags = ["--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-quic", "--autoplay-policy=no-user-gesture-required",
@@ -120,16 +121,24 @@ class Browser:
 
     def call(self, method, **params):
         self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        asked = self.next_id
+        self.socket.send(json.dumps({"id": asked, "method": method, "params": params}))
         while True:
             message = json.loads(self.socket.receive())
-            if message.get("id") == self.next_id:
+            if message.get("id") == asked:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message.get("result", {})
             if message.get("method") == "Runtime.consoleAPICalled":
                 args = message["params"]["args"]
                 self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            if (message.get("method") == "Page.javascriptDialogOpening"
+                    and message["params"]["type"] == "beforeunload"):
+                # A test that leaves the page means to: the question before
+                # leaving unsaved play is answered (lifeTools watches for it).
+                self.next_id += 1
+                self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                             "params": {"accept": True}}))
             if message.get("method") == "Runtime.exceptionThrown":
                 details = message["params"]["exceptionDetails"]
                 self.console.append("exception: " + details.get("exception", {}).get("description", details["text"]))
@@ -152,7 +161,11 @@ class Browser:
         raise AssertionError(f"{what}: not within {seconds} s ({expression}); console: {self.console[-5:]}")
 
     def navigate(self, url):
+        """Goes to the page and returns once its document has been read (a
+        question before leaving the last one may delay that)."""
         self.call("Page.navigate", url=url)
+        self.wait_for(f"location.href === {json.dumps(url)} && document.readyState !== 'loading'", 30,
+                      "the page at " + url)
 
     def key(self, code, key, text="", down=True):
         """A key as a keyboard sends it: by its place (code) and its meaning (key)."""

@@ -181,7 +181,9 @@ def settled_picture(browser, seconds, unlike=None):
 def start_game(browser, with_mouse=False):
     page_shown(browser)
     browser.wait_for(f"({CANVAS_LIT})() > 0", 20, "the logo")
-    logo = canvas_signature(browser)
+    # A key while the logo fades in only cuts the fade short (the logo then
+    # holds for half a minute): the key goes in once it has settled.
+    logo = settled_picture(browser, 20) or canvas_signature(browser)
     check(logo[0] > 0, f"the logo shows ({logo[0]} lit pixels)")
     browser.tap("Space", " ", " ")
     menu = settled_picture(browser, 15, unlike=logo)

@@ -128,6 +128,63 @@ TEST_F(SavedGameTest, AFailedSaveIsReportedAndKeepsTheOldOne) {
   EXPECT_EQ(console().rfind("The game could not be saved: VELLMOR.SAV: ", 0), 0u) << console();
 }
 
+// A saved game brought from elsewhere is looked at before it replaces the
+// player's own: the game's own images pass, a file that is not one is
+// refused with its reason.
+TEST_F(SavedGameTest, ASavedGameFromElsewhereIsRefusedForWhatTheGameCouldNotHaveSaved) {
+  playFrames(40);
+  std::vector<uint8_t> own = snapshot();
+  EXPECT_EQ(savedGameFault(own.data(), own.size()), nullptr) << "a game after forty frames";
+  own.resize(9000, 'x');
+  EXPECT_EQ(savedGameFault(own.data(), own.size()), nullptr) << "a longer file, read for its first 8032 bytes";
+  player.solid = 0;  // debug mode's ghost may stand (and save) outside the world
+  player.x = -40;
+  player.heldItem = crownKind;
+  EXPECT_EQ(savedGameFault(snapshot().data(), savedGameSize), nullptr) << "a ghost outside the world";
+
+  struct Damage {
+    const char* what;
+    size_t offset, width;  // of a little-endian value in the image
+    int16_t value;
+    const char* reason;
+  };
+  const int item = 32, monster = 4832, kindAt = 10, monsterKindAt = 8;
+  const Damage damages[] = {
+      {"the hero holds kind 31", 6, 1, 31, "its hero holds something the game does not know"},
+      {"the first item slot is filled", item + kindAt, 2, keyKind(1), "its tables are not the game's"},
+      {"the first monster slot is filled", monster + monsterKindAt, 2, 1, "its tables are not the game's"},
+      {"an item of kind 99", item + 32 * 7 + kindAt, 2, 99, "it holds an item the game does not know"},
+      {"an item of kind 414", item + 32 * 149 + kindAt, 2, 414, "it holds an item the game does not know"},
+      {"a monster of kind 6", monster + 32 * 99 + monsterKindAt, 2, 6, "it holds a monster the game does not know"},
+      {"a monster of kind -1", monster + 32 * 3 + monsterKindAt, 2, -1, "it holds a monster the game does not know"},
+  };
+  for (const Damage& damage : damages) {
+    std::vector<uint8_t> bytes = snapshot();
+    for (size_t i = 0; i < damage.width; ++i) bytes[damage.offset + i] = uint8_t(uint16_t(damage.value) >> (8 * i));
+    const char* fault = savedGameFault(bytes.data(), bytes.size());
+    EXPECT_STREQ(fault ? fault : "(taken)", damage.reason) << damage.what;
+  }
+  const std::vector<uint8_t> whole = snapshot();
+  for (const size_t size : {size_t(0), size_t(1), size_t(8031)})
+    EXPECT_STREQ(savedGameFault(whole.data(), size), "it is shorter than a saved game") << size << " bytes";
+  const std::vector<uint8_t> text(8032, 'v');
+  EXPECT_NE(savedGameFault(text.data(), text.size()), nullptr) << "a file of text";
+}
+
+// What the page reads to see whether anything in play is unsaved: the file's
+// bytes, the world left alone.
+TEST_F(SavedGameTest, ReadingTheSavedGameLeavesTheWorldAlone) {
+  uint8_t bytes[savedGameSize];
+  EXPECT_EQ(readSavedGame(bytes), RestoreResult::missing);
+  const std::vector<uint8_t> saved = snapshot();
+  ASSERT_TRUE(saveGame());
+  playFrames(10);
+  const std::vector<uint8_t> now = snapshot();
+  EXPECT_EQ(readSavedGame(bytes), RestoreResult::restored);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + savedGameSize), saved);
+  EXPECT_EQ(snapshot(), now);
+}
+
 TEST_F(SavedGameTest, SavingReplacesTheWholeFile) {
   std::ofstream("VELLMOR.SAV", std::ios::binary) << std::string(9000, 'o');
   ASSERT_TRUE(saveGame());

@@ -78,30 +78,8 @@ void sinkConsole(const char* text) { state.console += text; }
 }  // namespace
 
 void start() {
-  platform::closeDisplay();
-  platform::speakerOff();
   state = State{};
-  stopScriptFile();
-  platform::clearScriptedEvents();
-  platform::resetScriptedClock();
-  platform::keepUpWith(nullptr);
-  platform::useBackend(backend);
-  platform::resetClock();
-  platform::resetKeyboard();
-  platform::resetPad();
-  platform::takeCloseRequest();
-  platform::closeAllFiles();
-  platform::setDataFolder("", {});
-  platform::setSaveFolder("");
-  platform::setScreenshotScale(1);
-  platform::resetMouse();
-  platform::feedMouse(160, 100, 0);
-  platform::resetMemory(platform::defaultMemoryBudget);
-  platform::setConsoleSink(nullptr);
-  platform::setExitHook(nullptr);
-  uint8_t black[768] = {};
-  platform::writePalette(black);
-  std::memset(platform::screenSurface(), 0, platform::screenBytes);
+  platform::restartMachine(backend);
 }
 
 void advanceTicks(uint32_t ticks) {

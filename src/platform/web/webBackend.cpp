@@ -20,9 +20,11 @@ namespace {
 // ---- time ----------------------------------------------------------------
 
 double startedMs = 0;
-bool scripted = false;
+Timing timing = Timing::realTime;
 
-uint64_t realNow() { return uint64_t((emscripten_get_now() - startedMs) * (platform::timerCyclesPerSecond / 1000.0)); }
+// The page's clock since the start, in timer cycles (standing still while
+// the page is out of sight).
+uint64_t realNow() { return uint64_t((pageNow() - startedMs) * (platform::timerCyclesPerSecond / 1000.0)); }
 
 double millisecondsUntil(uint64_t cycles) {
   const uint64_t t = realNow();
@@ -40,21 +42,49 @@ void yieldToPage(double milliseconds) {
 }
 
 constexpr uint64_t refresh = platform::timerCyclesPerSecond / 60;
-uint64_t refreshCycles() { return scripted ? platform::timerCyclesPerSecond / 70 : refresh; }
+bool gameTime() { return timing != Timing::realTime; }
+uint64_t refreshCycles() { return gameTime() ? platform::timerCyclesPerSecond / 70 : refresh; }
 
 // ---- the game's waits ----------------------------------------------------
 
+// Out of sight the game waits, its clock standing still (the page may stop
+// it meanwhile: another tab took the game over).
+void waitWhileHidden() {
+  while (pageHidden()) {
+    stopIfAsked();
+    yieldToPage(250);
+  }
+}
+
+// While recording, input waits for the first poll of the next tick, the poll
+// a replay hands it over at.
+uint32_t lastPollTick = UINT32_MAX;
+bool inputDue() {
+  if (timing != Timing::recording) return true;
+  const uint32_t tick = uint32_t(now() / platform::timerCyclesPerTick);
+  const bool first = tick != lastPollTick;
+  lastPollTick = tick;
+  return first;
+}
+
 void pollEvents() {
-  if (scripted) platform::scriptedPoll();
+  stopIfAsked();
+  waitWhileHidden();
+  if (gameTime()) platform::scriptedPoll();
   // A loop that polls without waiting still lets the page breathe.
   if (emscripten_get_now() - lastYieldMs > 50) yieldToPage(0);
-  deliverArrived();
+  if (inputDue()) deliverArrived();
   presentIfDue();
 }
 
+// The game's own time, held back to the page's.
 void scriptedSleepUntil(uint64_t cycles) {
   if (cycles <= platform::scriptedNow()) return;
-  yieldToPage(millisecondsUntil(cycles));
+  do {
+    stopIfAsked();
+    waitWhileHidden();
+    yieldToPage(millisecondsUntil(cycles));
+  } while (realNow() < cycles);
   platform::scriptedWait(cycles);
   presentIfDue();
 }
@@ -62,8 +92,10 @@ void scriptedSleepUntil(uint64_t cycles) {
 // Sleeps until the time, the page running meanwhile; ticks fall due on time
 // and the picture is shown at each refresh on the way.
 void sleepUntil(uint64_t cycles, bool wakeOnInput) {
-  if (scripted) return scriptedSleepUntil(cycles);
+  if (gameTime()) return scriptedSleepUntil(cycles);
   for (;;) {
+    stopIfAsked();
+    waitWhileHidden();
     const uint64_t t = now();
     if (t >= cycles) return;
     const uint64_t nextRefresh = (lastPresent() / refresh + 1) * refresh;
@@ -81,6 +113,7 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
 }
 
 void shutdown() {
+  endPage();
   closeDisplay();
   EM_ASM({
     if (Module.vellmorEnded) Module.vellmorEnded();
@@ -92,18 +125,23 @@ const platform::Backend backend{"web",      openDisplay,   closeDisplay,   now, 
 
 }  // namespace
 
-// A scripted run keeps the game's time as scripts do (platform/scriptedClock.h),
-// held back to real time, so it plays exactly as the same script does
-// headless.
-uint64_t now() { return scripted ? platform::scriptedNow() : realNow(); }
-bool scriptedRun() { return scripted; }
+// A scripted or recorded run keeps the game's time as scripts do
+// (platform/scriptedClock.h), held back to real time, so it plays exactly as
+// the same script does headless (a recording jumps on where the page fell
+// behind, and says so).
+uint64_t now() { return gameTime() ? platform::scriptedNow() : realNow(); }
+bool scriptedRun() { return timing == Timing::scripted; }
 
-void start(bool scriptedRun) {
-  startedMs = emscripten_get_now();
-  lastYieldMs = startedMs;
-  scripted = scriptedRun;
-  platform::resetScriptedClock();
-  platform::useBackend(backend);
+void start(Timing chosen) {
+  platform::restartMachine(backend);
+  startedMs = pageNow();
+  lastYieldMs = emscripten_get_now();
+  timing = chosen;
+  lastPollTick = UINT32_MAX;
+  if (timing == Timing::recording) platform::keepUpWith(realNow);
+  startPage();
+  forgetInput();
+  tellProgressToPage();
   loadKeptSaves();
   platform::setFilesChangedHook(keepSaves);
   listenForInput();

@@ -1,8 +1,9 @@
 // The parts of the browser backend, each in its own file: the clock and the
 // game's waits (webBackend.cpp), input from the page (webInput.cpp), the
 // picture (webPresent.cpp), the speaker (webAudio.cpp), the saved games
-// kept in the browser's storage (webStorage.cpp) and the page's controllers
-// and touch controls (webPads.cpp). Only the backend sees this.
+// kept in the browser's storage (webStorage.cpp), the page's controllers
+// and touch controls (webPads.cpp) and the page's life around the game
+// (webPage.cpp). Only the backend sees this.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +16,8 @@ uint64_t now();      // the game's clock, in timer cycles
 bool scriptedRun();  // a script is the only player, on its own clock
 
 // ---- input (webInput.cpp) -------------------------------------------------
-void listenForInput();  // the page's key and mouse events, queued
+void listenForInput();  // the page's key and mouse events, queued (listens once)
+void forgetInput();     // nothing queued, no key held: a fresh start
 // A key pressed or let go, queued behind what has arrived (on-screen
 // controls, controllers and the page's own keys come this way).
 void queueKey(uint8_t scanCode, bool grey, bool released, char letter = 0);
@@ -28,6 +30,7 @@ void queueCall(QueuedCall call, int a, int b, int c);
 void startPads();
 bool inputArrived();    // something queued the game has not been given yet
 void deliverArrived();  // the queue into the game's keyboard and mouse
+void letKeysGo();       // a release queued for every key the game holds
 
 // ---- the picture (webPresent.cpp) -----------------------------------------
 bool openDisplay();
@@ -43,5 +46,19 @@ void startSoundOnFirstTouch();
 // ---- the saved games (webStorage.cpp) -------------------------------------
 void loadKeptSaves();  // returns once the browser's copies are in the save folder
 void keepSaves();      // the save folder to the browser's storage
+
+// ---- the page's life (webPage.cpp) ---------------------------------------
+// The page's clock in milliseconds, standing still while the page is hidden:
+// the game's time neither runs on in a tab out of sight nor jumps ahead
+// when the tab comes back.
+double pageNow();
+bool pageHidden();
+// The page asked the program to stop where it stands (another tab took the
+// game over, a recording is to be watched): it ends at its next wait.
+void stopIfAsked();
+void tellProgressToPage();  // the game's progress (platform/gameProgress.h) reaches the page
+void startPage();           // a run starts: nothing asked of it yet
+void endPage();             // the run ends
+void runPageTasks();        // at a wait of the game: what the page asked of it
 
 }  // namespace web

@@ -8,7 +8,9 @@
 
 namespace web {
 
-// Module.vellmorSavesKept counts the copies the browser has confirmed.
+// Module.vellmorSavesKept counts the copies the browser has confirmed; the
+// page hears of each change (it offers the saved game for download, and asks
+// the browser to keep its storage at the first save).
 void keepSaves() {
   EM_ASM({
     FS.syncfs(
@@ -16,6 +18,7 @@ void keepSaves() {
           if (error) console.error('vellmor: the browser did not keep the saved game', error);
           else Module.vellmorSavesKept = (Module.vellmorSavesKept || 0) + 1;
         });
+    if (Module.vellmorSavesChanged) Module.vellmorSavesChanged();
   });
 }
 
@@ -26,7 +29,9 @@ void loadKeptSaves() {
         try {
           FS.mkdir(folder);
         } catch (e) {}
-        FS.mount(IDBFS, {}, folder);
+        // A second start (the page's Play again) finds it mounted, and reads
+        // the browser's copies again (another tab may have saved).
+        if (!FS.isMountpoint(FS.lookupPath(folder, {follow_mount : false}).node)) FS.mount(IDBFS, {}, folder);
         Module.vellmorSavesLoaded = 0;
         FS.syncfs(
             true, function(error) {
