@@ -37,6 +37,6 @@ set_property(TARGET vellmor APPEND PROPERTY LINK_DEPENDS
   "${VELLMOR_WEB_DATA}/VELLMOR.IDF" "${VELLMOR_WEB_DATA}/VELLMOR.IMG" "${VELLMOR_WEB_DATA}/VELLMOR.TXT")
 
 # The page's own files beside the program.
-foreach(file index.html vellmor-page.js vellmor-page.css)
+foreach(file index.html vellmor-page.js vellmor-page.css page-present.js)
   configure_file(web/${file} "${VELLMOR_WEB_OUT}/${file}" COPYONLY)
 endforeach()
