@@ -57,10 +57,10 @@ void drawThroughWebGL(bool resized) {
     const int rowRows = packAxis(platform::screenHeight, screen.height, screen.rows);
     EM_ASM(
         {
-          const shorts = (at, count) = > new Uint16Array(HEAPU8.buffer, at, count * 1024 * 4);
-          vellmorPresent.axes(shorts($0, $1), $1, shorts($2, $3), $3);
+          vellmorPresent.axes(new Uint16Array(HEAPU8.buffer, $0, $1 * $4), $1,
+                              new Uint16Array(HEAPU8.buffer, $2, $3 * $4), $3);
         },
-        screen.columns.data(), columnRows, screen.rows.data(), rowRows);
+        screen.columns.data(), columnRows, screen.rows.data(), rowRows, mapRowLength * 4);
   }
   for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c)
