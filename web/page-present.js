@@ -131,10 +131,10 @@ window.vellmorPresent = (() => {
 
   // A texture's pixels: in place for the picture and its colours, at a new
   // size for a map.
-  function upload(name, data, width, height) {
+  function upload(name, data, width, height, top = 0) {
     const texture = textureFormats[name];
     gl.activeTexture(gl.TEXTURE0 + texture.unit);
-    if (texture.width) gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl[texture.layout], gl[texture.type], data);
+    if (texture.width) gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, height, gl[texture.layout], gl[texture.type], data);
     else gl.texImage2D(gl.TEXTURE_2D, 0, gl[texture.format], width, height, 0, gl[texture.layout], gl[texture.type], data);
   }
 
@@ -164,11 +164,11 @@ window.vellmorPresent = (() => {
       upload('rows', rows, mapRowLength, rowRows);
     },
 
-    // The picture's 64,000 palette indices and its 256 colours (red, green,
-    // blue, unused).
-    picture(indices, colours) {
+    // Rows of the picture's palette indices from the row `first` on, and
+    // its 256 colours (red, green, blue, unused).
+    picture(rows, first, colours) {
       if (!usable()) return;
-      upload('picture', indices, 320, 200);
+      upload('picture', rows, 320, rows.length / 320, first);
       upload('colours', colours, 256, 1);
     },
 
@@ -179,9 +179,10 @@ window.vellmorPresent = (() => {
       gl.drawArrays(gl.TRIANGLES, 0, 3);
     },
 
-    // The picture the game scaled itself, as red, green, blue, alpha bytes.
-    put(bytes, width, height) {
-      canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+    // The picture the game scaled itself, as red, green, blue, alpha bytes:
+    // the rows from `top` on that it drew again.
+    put(bytes, width, height, top, count) {
+      canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0, 0, top, width, count);
     },
 
     // What the canvas holds now, whichever way it was drawn: its width, its

@@ -61,17 +61,22 @@ def same_pixels(browser, url, native):
         check(browser.evaluate(RENDERER) == renderer, f"?renderer={renderer} draws that way")
         browser.wait_for("Module.FS.analyzePath(Module.FS.cwd() + '/paused.png').exists", 60,
                          "the scripted run's last picture")
-        for width, height in SIZES:
-            set_canvas_size(browser, width, height)
+        # First as the page drew it, changed rows after changed rows, then
+        # drawn whole at each size.
+        for size in [None] + SIZES:
+            if size:
+                set_canvas_size(browser, *size)
             wrong = differing(wait_for_picture(browser, native["paused"]), native["paused"])
-            check(wrong == 0, f"{renderer} at {width} x {height}: the canvas shows the native game's paused picture "
-                              f"at every pixel's middle ({wrong} differ)")
-            canvases[renderer, width] = canvas_pixels(browser)
-    for width, height in SIZES:
-        (w1, h1, webgl), (w2, h2, flat) = canvases["webgl", width], canvases["2d", width]
+            width, height, pixels = canvas_pixels(browser)
+            how = f"at {width} x {height}" + (", the page's own size" if size is None else "")
+            check(wrong == 0, f"{renderer} {how}: the canvas shows the native game's paused picture at every "
+                              f"pixel's middle ({wrong} differ)")
+            canvases[renderer, size] = how, pixels
+    for size in [None] + SIZES:
+        (how, webgl), (_, flat) = canvases["webgl", size], canvases["2d", size]
         wrong = sum(webgl[i:i + 3] != flat[i:i + 3] for i in range(0, min(len(webgl), len(flat)), 3))
-        check((w1, h1) == (w2, h2) == (width, height) and len(webgl) == len(flat) and wrong == 0,
-              f"at {width} x {height} WebGL and the 2D canvas give the same {width * height} pixels ({wrong} differ)")
+        check(len(webgl) == len(flat) and wrong == 0,
+              f"{how} WebGL and the 2D canvas give the same {len(webgl) // 3} pixels ({wrong} differ)")
 
 
 def resize_to(browser, width, height):

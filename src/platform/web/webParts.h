@@ -10,8 +10,8 @@ namespace web {
 constexpr const char* canvasTarget = "#screen";
 
 // ---- time (webBackend.cpp) ------------------------------------------------
-uint64_t now();        // the game's clock, in timer cycles
-bool scriptedRun();    // a script is the only player, on its own clock
+uint64_t now();      // the game's clock, in timer cycles
+bool scriptedRun();  // a script is the only player, on its own clock
 
 // ---- input (webInput.cpp) -------------------------------------------------
 void listenForInput();  // the page's key and mouse events, queued
@@ -26,7 +26,9 @@ bool openDisplay();
 void closeDisplay();
 bool displayOpen();
 uint64_t lastPresent();  // when the picture was last shown, in timer cycles
-void presentIfDue();
+// Shows the picture if it changed, at most once a refresh; true when one
+// is held back for the next refresh.
+bool presentIfDue();
 
 // ---- sound (webAudio.cpp) -------------------------------------------------
 void speakerChanged(uint16_t hertz, uint64_t cycles);

@@ -25,7 +25,9 @@ struct Screen {
   Renderer renderer = Renderer::canvas2d;
   uint64_t lastPresent = 0;
   platform::ShownPicture shown;
-  int width = 0, height = 0;  // the canvas's pixels the picture was last drawn for
+  // The canvas's pixels, asked once and again whenever the page sets them
+  // (vellmorRedraw); 0 until then.
+  int width = 0, height = 0;
   // 2D: the picture as the canvas's pixels.
   platform::PictureScaler scaler{platform::PictureScaler::Order::rgbaBytes};
   std::vector<uint32_t> pixels;
@@ -67,30 +69,38 @@ void drawThroughWebGL(bool resized) {
       screen.colours[4 * i + c] = platform::eightBitComponent(screen.shown.palette[3 * i + c]);
     screen.colours[4 * i + 3] = 255;
   }
+  // Only the picture's rows that changed.
+  const int first = screen.shown.firstChangedRow, count = screen.shown.lastChangedRow - first + 1;
   EM_ASM(
       {
-        vellmorPresent.picture(HEAPU8.subarray($0, $0 + 64000), HEAPU8.subarray($1, $1 + 1024));
+        vellmorPresent.picture(HEAPU8.subarray($0, $0 + $2 * 320), $1, HEAPU8.subarray($3, $3 + 1024));
         vellmorPresent.draw();
       },
-      screen.shown.picture, screen.colours);
+      screen.shown.picture + first * platform::screenWidth, first, count, screen.colours);
 }
 
 void drawOn2dCanvas() {
-  screen.pixels.resize(size_t(screen.width) * size_t(screen.height));
-  screen.scaler.scale(screen.shown.picture, screen.shown.palette, screen.pixels.data(), screen.width, screen.height);
-  EM_ASM({ vellmorPresent.put(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2); }, screen.pixels.data(),
-         screen.width, screen.height);
+  const size_t pixels = size_t(screen.width) * size_t(screen.height);
+  if (screen.pixels.size() != pixels) screen.pixels.assign(pixels, 0);
+  // Only the canvas rows that show a picture row that changed.
+  const auto rows = screen.scaler.scale(screen.shown.picture, screen.shown.palette, screen.pixels.data(), screen.width,
+                                        screen.height, 0, screen.shown.firstChangedRow, screen.shown.lastChangedRow);
+  if (rows.first > rows.last) return;
+  EM_ASM({ vellmorPresent.put(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2, $3, $4); },
+         screen.pixels.data(), screen.width, screen.height, rows.first, rows.last - rows.first + 1);
 }
 
 void present() {
-  int width = 0, height = 0;
-  emscripten_get_canvas_element_size(canvasTarget, &width, &height);
-  if (width < 1 || height < 1) return;
-  const bool resized = width != screen.width || height != screen.height;
-  if (resized) screen.shown.stale = true;
+  const bool resized = screen.width == 0;
+  if (resized) {
+    emscripten_get_canvas_element_size(canvasTarget, &screen.width, &screen.height);
+    if (screen.width < 1 || screen.height < 1) {
+      screen.width = screen.height = 0;
+      return;
+    }
+    screen.shown.stale = true;
+  }
   if (!screen.shown.update()) return;
-  screen.width = width;
-  screen.height = height;
   if (screen.renderer == Renderer::webgl) drawThroughWebGL(resized);
   else drawOn2dCanvas();
 }
@@ -99,6 +109,7 @@ void present() {
 
 bool openDisplay() {
   screen.open = true;
+  screen.width = screen.height = 0;
   screen.shown.stale = true;
   screen.renderer = EM_ASM_INT({ return vellmorPresent.start() == 'webgl'; }) ? Renderer::webgl : Renderer::canvas2d;
   EM_ASM({
@@ -111,12 +122,13 @@ void closeDisplay() { screen.open = false; }
 bool displayOpen() { return screen.open; }
 uint64_t lastPresent() { return screen.lastPresent; }
 
-void presentIfDue() {
-  if (!screen.open) return;
+bool presentIfDue() {
+  if (!screen.open) return false;
   const uint64_t t = now();
-  if (t / refresh == screen.lastPresent / refresh && !screen.shown.stale) return;
+  if (t / refresh == screen.lastPresent / refresh && !screen.shown.stale) return true;
   screen.lastPresent = t;
   present();
+  return false;
 }
 
 }  // namespace web
