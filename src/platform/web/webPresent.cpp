@@ -73,10 +73,11 @@ void drawThroughWebGL(bool resized) {
   const int first = screen.shown.firstChangedRow, count = screen.shown.lastChangedRow - first + 1;
   EM_ASM(
       {
-        vellmorPresent.picture(HEAPU8.subarray($0, $0 + $2 * 320), $1, HEAPU8.subarray($3, $3 + 1024));
+        vellmorPresent.picture(HEAPU8.subarray($0, $0 + $1), $2, HEAPU8.subarray($3, $3 + $4));
         vellmorPresent.draw();
       },
-      screen.shown.picture + first * platform::screenWidth, first, count, screen.colours);
+      screen.shown.picture + first * platform::screenWidth, count * platform::screenWidth, first, screen.colours,
+      sizeof screen.colours);
 }
 
 void drawOn2dCanvas() {
