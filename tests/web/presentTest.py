@@ -3,9 +3,10 @@
 
 - the same pixels: the test script's last picture (webTest.py's) on the
   canvas, every one of the game's 320 x 200 pixels sampled at its middle, is
-  the native game's, through WebGL and on a 2D canvas, at a canvas size of
-  whole steps across and at one that is not; and the two ways give the same
-  canvas, pixel for pixel, seams included;
+  the native game's, through WebGL and on a 2D canvas, as the page drew it
+  (changed rows after changed rows) and drawn whole at a canvas size of
+  whole steps across and at two that are not; and the two ways give the
+  same canvas, pixel for pixel, seams included;
 - the picture stays: resizing the page (by a few pixels, so the canvas keeps
   its size, and by enough to change it) keeps the picture on the canvas in
   play, paused, in the quit question and in the menu, through WebGL and on a
@@ -26,9 +27,9 @@ from pageTools import (CANVAS_LIT, canvas_at_pixel_centres, canvas_pixels, check
                        page_shown, run_page_test, settled_picture, start_game)
 from webTest import SCRIPT, SEED, native_shots  # noqa: E402
 
-# Canvas sizes: 3 x 3.6 steps (the page's own at 960 pixels across), and
-# 3.125 x 3.75.
-SIZES = [(960, 720), (1000, 750)]
+# Canvas sizes: 3 x 3.6 steps (the page's own at 960 pixels across),
+# 3.125 x 3.75, and 4.5 x 5.4 (wider than a row of WebGL's column map).
+SIZES = [(960, 720), (1000, 750), (1440, 1080)]
 RENDERER = "window.vellmorPresent ? vellmorPresent.renderer : 'none'"
 NO_WEBGL = """(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
