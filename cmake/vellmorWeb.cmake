@@ -40,7 +40,7 @@ set_property(TARGET vellmor APPEND PROPERTY LINK_DEPENDS
   "${VELLMOR_WEB_DATA}/VELLMOR.IDF" "${VELLMOR_WEB_DATA}/VELLMOR.IMG" "${VELLMOR_WEB_DATA}/VELLMOR.TXT")
 
 # The page's own files beside the program.
-foreach(file index.html vellmor-page.js vellmor-page.css page-layout.js page-touch.js page-pads.js page-touch.css
-             page-life.js page-saves.js page-life.css)
+foreach(file index.html vellmor-page.js vellmor-page.css page-present.js page-layout.js page-touch.js page-pads.js
+             page-touch.css page-life.js page-saves.js page-life.css)
   configure_file(web/${file} "${VELLMOR_WEB_OUT}/${file}" COPYONLY)
 endforeach()

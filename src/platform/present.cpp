@@ -59,8 +59,8 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
-void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height,
-                          int stride) {
+PictureScaler::Rows PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width,
+                                         int height, int stride, int firstRow, int lastRow) {
   if (stride < width) stride = width;
   if (width != width_ || height != height_) {
     width_ = width;
@@ -78,6 +78,12 @@ void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], ui
                    blue = eightBitComponent(palette[3 * i + 2]);
     colours[i] = order_ == Order::xrgb ? red << 16 | green << 8 | blue : 0xFF000000u | blue << 16 | green << 8 | red;
   }
+
+  // The output rows showing a picture row in the range (each shows one row,
+  // or blends one with the next).
+  int top = 0, bottom = height - 1;
+  while (top < height && rows_.second[size_t(top)] < firstRow) ++top;
+  while (bottom >= top && rows_.first[size_t(bottom)] > lastRow) --bottom;
 
   // Each source row is stretched once, straight into the first output row
   // that shows it unblended; the other rows showing it copy that one, and
@@ -98,21 +104,22 @@ void PictureScaler::scale(const uint8_t* picture, const uint8_t palette[768], ui
     return stretched[sourceRow];
   };
   const size_t rowBytes = size_t(width) * sizeof(uint32_t);
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y <= bottom; ++y) {
     if (rows_.weight[size_t(y)] != 0) continue;
     const int sourceRow = rows_.first[size_t(y)];
     uint32_t* target = out + size_t(y) * size_t(stride);
     if (stretched[sourceRow]) std::memcpy(target, stretched[sourceRow], rowBytes);
     else stretch(sourceRow, target);
   }
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y <= bottom; ++y) {
     const uint32_t weight = rows_.weight[size_t(y)];
     if (weight == 0) continue;
-    const uint32_t* top = stretchedRow(rows_.first[size_t(y)]);
-    const uint32_t* bottom = stretchedRow(rows_.second[size_t(y)]);
+    const uint32_t* upper = stretchedRow(rows_.first[size_t(y)]);
+    const uint32_t* lower = stretchedRow(rows_.second[size_t(y)]);
     uint32_t* target = out + size_t(y) * size_t(stride);
-    for (int x = 0; x < width; ++x) target[x] = blend(top[x], bottom[x], weight);
+    for (int x = 0; x < width; ++x) target[x] = blend(upper[x], lower[x], weight);
   }
+  return Rows{top, bottom};
 }
 
 bool ShownPicture::update() {
@@ -120,10 +127,19 @@ bool ShownPicture::update() {
   std::memcpy(now, screenSurface(), sizeof now);
   drawPointerOver(now);
   const uint8_t* nowPalette = displayPalette();
-  if (!stale && std::memcmp(now, picture, sizeof now) == 0 && std::memcmp(nowPalette, palette, sizeof palette) == 0)
-    return false;
-  std::memcpy(picture, now, sizeof now);
+  int first = 0, last = screenHeight - 1;
+  if (!stale && std::memcmp(nowPalette, palette, sizeof palette) == 0) {
+    const auto same = [&](int row) {
+      return std::memcmp(now + row * screenWidth, picture + row * screenWidth, screenWidth) == 0;
+    };
+    while (first < screenHeight && same(first)) ++first;
+    if (first == screenHeight) return false;
+    while (same(last)) --last;
+  }
+  std::memcpy(picture + first * screenWidth, now + first * screenWidth, size_t(last - first + 1) * screenWidth);
   std::memcpy(palette, nowPalette, sizeof palette);
+  firstChangedRow = first;
+  lastChangedRow = last;
   stale = false;
   return true;
 }

@@ -16,6 +16,9 @@ struct ShownPicture {
   uint8_t picture[screenBytes] = {};
   uint8_t palette[768] = {};
   bool stale = true;  // the window must be drawn again whatever it shows
+  // The rows the last update() found changed: all of them when the palette
+  // changed or the window was stale. The others show what they showed.
+  int firstChangedRow = 0, lastChangedRow = screenHeight - 1;
   // Takes the screen and palette as they are now; true if the window must
   // show them (they changed, or it is stale).
   bool update();
@@ -44,8 +47,14 @@ class PictureScaler {
   explicit PictureScaler(Order order = Order::xrgb) : order_(order) {}
 
   // `out` holds height rows of the view's width pixels, each
-  // row `stride` pixels after the one before (the width when 0).
-  void scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height, int stride = 0);
+  // row `stride` pixels after the one before (the width when 0). Only the
+  // output rows that show a picture row from firstRow to lastRow are
+  // written (every row by default); returns them, first and last.
+  struct Rows {
+    int first, last;
+  };
+  Rows scale(const uint8_t* picture, const uint8_t palette[768], uint32_t* out, int width, int height, int stride = 0,
+             int firstRow = 0, int lastRow = screenHeight - 1);
 
  private:
   Order order_;

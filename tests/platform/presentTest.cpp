@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/png.h"
 #include "platform/present.h"
 #include "platform/squareWave.h"
@@ -131,6 +133,75 @@ TEST(PresentTest, EveryOutputPixelIsItsBlendOfTheSourceAtAnySizeAndStride) {
       }
     EXPECT_EQ(wrongBytes, 0) << c.width << " x " << c.height;
   }
+}
+
+// The page redraws only the rows of the picture that changed: scaled alone
+// over the last picture's pixels, they give what scaling the whole new
+// picture gives, and only the output rows that show them are written.
+TEST(PresentTest, ScalingTheChangedRowsGivesTheWholeNewPicture) {
+  std::vector<uint8_t> before(64000);
+  for (size_t i = 0; i < before.size(); ++i) before[i] = uint8_t((i * 2654435761u) >> 13);
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = uint8_t((i * 37) % 64);
+  const struct { int width, height; } sizes[] = {{960, 720}, {1000, 750}, {640, 480}, {1440, 1080}, {300, 190}};
+  const struct { int first, last; } changes[] = {{0, 0}, {199, 199}, {50, 60}, {120, 121}, {0, 199}};
+  for (const auto& size : sizes)
+    for (const auto& change : changes) {
+      std::vector<uint8_t> after = before;
+      for (int i = change.first * 320; i < (change.last + 1) * 320; ++i) after[size_t(i)] ^= 0x55;
+      const size_t pixels = size_t(size.width) * size_t(size.height);
+      std::vector<uint32_t> redrawn(pixels), whole(pixels);
+      platform::PictureScaler scaler, plain;
+      scaler.scale(before.data(), palette, redrawn.data(), size.width, size.height);
+      const auto rows =
+          scaler.scale(after.data(), palette, redrawn.data(), size.width, size.height, 0, change.first, change.last);
+      plain.scale(after.data(), palette, whole.data(), size.width, size.height);
+      EXPECT_TRUE(redrawn == whole) << size.width << " x " << size.height << ", rows " << change.first << ".."
+                                    << change.last;
+      // Every output row it wrote shows a changed row.
+      const platform::AxisMap down = platform::mapAxis(200, size.height);
+      int needless = 0;
+      for (int y = rows.first; y <= rows.last; ++y) {
+        const auto changed = [&](int row) { return row >= change.first && row <= change.last; };
+        needless += !changed(down.first[size_t(y)]) && !changed(down.second[size_t(y)]);
+      }
+      EXPECT_LE(rows.first, rows.last);
+      EXPECT_EQ(needless, 0) << size.width << " x " << size.height << ", rows " << change.first << ".." << change.last;
+    }
+}
+
+TEST(PresentTest, TheShownPictureKnowsWhichRowsChanged) {
+  uint8_t* screen = platform::screenSurface();
+  std::memset(screen, 3, platform::screenBytes);
+  uint8_t palette[768];
+  for (int i = 0; i < 768; ++i) palette[i] = uint8_t(i % 64);
+  platform::writePalette(palette);
+  platform::ShownPicture shown;
+  const auto changedRows = [&] { return std::pair(shown.firstChangedRow, shown.lastChangedRow); };
+  ASSERT_TRUE(shown.update());
+  EXPECT_EQ(changedRows(), std::pair(0, 199)) << "a stale window shows every row";
+  EXPECT_FALSE(shown.update());
+
+  const struct {
+    std::vector<int> pixels;
+    int first, last;
+  } cases[] = {{{57 * 320 + 10, 120 * 320 + 319}, 57, 120},
+               {{0}, 0, 0},
+               {{199 * 320}, 199, 199},
+               {{80 * 320 + 5, 80 * 320 + 6}, 80, 80}};
+  for (const auto& c : cases) {
+    for (int pixel : c.pixels) screen[pixel] = uint8_t(screen[pixel] + 1);
+    ASSERT_TRUE(shown.update()) << c.first;
+    EXPECT_EQ(changedRows(), std::pair(c.first, c.last));
+    EXPECT_EQ(std::memcmp(shown.picture, screen, platform::screenBytes), 0) << "it holds the whole screen";
+  }
+  palette[700] = uint8_t(palette[700] ^ 1);
+  platform::writePalette(palette);
+  ASSERT_TRUE(shown.update());
+  EXPECT_EQ(changedRows(), std::pair(0, 199)) << "a new palette changes every row";
+  shown.stale = true;
+  ASSERT_TRUE(shown.update());
+  EXPECT_EQ(changedRows(), std::pair(0, 199));
 }
 
 TEST(PresentTest, WindowPositionMapsToThePicture) {

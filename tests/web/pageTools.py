@@ -105,11 +105,23 @@ def page_shown(browser):
     browser.wait_for("document.getElementById('loading').classList.contains('hidden')", 60, "the game shows")
 
 
+# What the canvas holds, whichever way the page draws it (WebGL or a 2D
+# canvas), as {width, height, data: red, green, blue, alpha bytes, top row
+# first}: the page's own reader (web/page-present.js). A test never asks the
+# canvas for a context itself: one that is not the page's own is refused, or,
+# asked first, takes the canvas from the page. Before the game shows, every
+# pixel is black.
+CANVAS_PIXELS = """(window.vellmorPresent ? vellmorPresent.pixels() : (() => {
+    const c = document.getElementById('screen');
+    return {width: c.width, height: c.height, data: c.getContext('2d').getImageData(0, 0, c.width, c.height).data};
+})())"""
+
+
 def canvas_at_pixel_centres(browser):
     """The canvas sampled at the middle of each of the game's 320 x 200 pixels."""
     rgb = browser.evaluate("""(() => {
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const c = CANVAS_PIXELS;
+        const d = c.data;
         const out = [];
         for (let y = 0; y < 200; y++)
           for (let x = 0; x < 320; x++) {
@@ -117,9 +129,22 @@ def canvas_at_pixel_centres(browser):
             out.push(d[i], d[i + 1], d[i + 2]);
           }
         return btoa(out.map(v => String.fromCharCode(v)).join(''));
-    })()""")
+    })()""".replace("CANVAS_PIXELS", CANVAS_PIXELS))
     raw = base64.b64decode(rgb)
     return [[tuple(raw[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3]) for x in range(320)] for y in range(200)]
+
+
+def canvas_pixels(browser):
+    """Every pixel of the canvas: (width, height, red-green-blue bytes row after row)."""
+    width, height, rgb = browser.evaluate("""(() => {
+        const c = CANVAS_PIXELS;
+        const out = new Uint8Array(c.width * c.height * 3);
+        for (let i = 0, o = 0; i < c.data.length; i += 4, o += 3) out.set(c.data.subarray(i, i + 3), o);
+        let text = '';
+        for (let i = 0; i < out.length; i += 0x8000) text += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
+        return [c.width, c.height, btoa(text)];
+    })()""".replace("CANVAS_PIXELS", CANVAS_PIXELS))
+    return width, height, base64.b64decode(rgb)
 
 
 def hero(browser):
@@ -127,22 +152,20 @@ def hero(browser):
 
 
 CANVAS_LIT = """() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const d = CANVAS_PIXELS.data;
     let lit = 0;
     for (let i = 0; i < d.length; i += 64) if (d[i] | d[i + 1] | d[i + 2]) lit++;
     return lit;
-}"""
+}""".replace("CANVAS_PIXELS", CANVAS_PIXELS)
 
 
 def canvas_signature(browser):
     return browser.evaluate("""(() => {
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const d = CANVAS_PIXELS.data;
         let lit = 0, sum = 0;
         for (let i = 0; i < d.length; i += 4) { if (d[i] | d[i + 1] | d[i + 2]) lit++; sum = (sum * 31 + d[i] + d[i + 1] + d[i + 2]) >>> 0; }
         return [lit, sum];
-    })()""")
+    })()""".replace("CANVAS_PIXELS", CANVAS_PIXELS))
 
 
 def settled_hero(browser):

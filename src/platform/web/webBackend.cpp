@@ -89,8 +89,11 @@ void scriptedSleepUntil(uint64_t cycles) {
   presentIfDue();
 }
 
-// Sleeps until the time, the page running meanwhile; ticks fall due on time
-// and the picture is shown at each refresh on the way.
+// Sleeps until the time, the page running meanwhile; ticks fall due on time.
+// What the game drew before the wait is shown at once, or at the next
+// refresh when a picture was shown within this one; with nothing held back
+// the page sleeps until the tick (waking at every refresh cost the page's
+// thread about 1 % of a core in play).
 void sleepUntil(uint64_t cycles, bool wakeOnInput) {
   if (gameTime()) return scriptedSleepUntil(cycles);
   for (;;) {
@@ -98,9 +101,10 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
     waitWhileHidden();
     const uint64_t t = now();
     if (t >= cycles) return;
+    const bool heldBack = presentIfDue();
     const uint64_t nextRefresh = (lastPresent() / refresh + 1) * refresh;
     const uint64_t nextTick = (t / platform::timerCyclesPerTick + 1) * platform::timerCyclesPerTick;
-    const uint64_t until = std::min({cycles, displayOpen() ? nextRefresh : cycles, nextTick});
+    const uint64_t until = std::min({cycles, heldBack ? nextRefresh : cycles, nextTick});
     yieldToPage(millisecondsUntil(until));
     if (inputArrived()) {
       if (wakeOnInput) return;  // let the game look at it
@@ -108,7 +112,6 @@ void sleepUntil(uint64_t cycles, bool wakeOnInput) {
       continue;
     }
     if (now() >= nextTick) platform::pump();
-    presentIfDue();
   }
 }
 

@@ -47,15 +47,23 @@ bool pressForTheGame(const EmscriptenKeyboardEvent& event, const platform::PcKey
   return !event.ctrlKey && !event.metaKey && !(key.scanCode == platform::scanTab && !key.grey) && gameHasFocus();
 }
 
+// The key's label in the player's layout, unshifted, as the game wants it:
+// a letter in lower case, or (without Shift, which changes the character)
+// a digit or punctuation; 0 for anything else.
+char labelOf(const EmscriptenKeyboardEvent& event) {
+  const unsigned char typed = static_cast<unsigned char>(event.key[0]);
+  if (event.key[1] != 0 || typed <= ' ' || typed >= 127) return 0;
+  if (std::isalpha(typed)) return char(std::tolower(typed));
+  return event.shiftKey ? 0 : char(typed);
+}
+
 EM_BOOL keyChanged(int type, const EmscriptenKeyboardEvent* event, void*) {
   const platform::PcKey key = platform::pcKeyForCode(event->code);
   // F12 stays the browser's (its developer tools); so do keys the PC had not.
   if (key.scanCode == 0 || (key.scanCode == 88 && !key.grey)) return EM_FALSE;
   const bool released = type == EMSCRIPTEN_EVENT_KEYUP;
   if (released ? !held[key.scanCode & 0x7F][key.grey] : !pressForTheGame(*event, key)) return EM_FALSE;
-  const unsigned char typed = static_cast<unsigned char>(event->key[0]);
-  const char letter = event->key[1] == 0 && std::isalpha(typed) ? char(std::tolower(typed)) : 0;
-  queueKey(key.scanCode, key.grey, released, letter);
+  queueKey(key.scanCode, key.grey, released, labelOf(*event));
   return EM_TRUE;  // the page neither scrolls nor goes back
 }
 

@@ -37,7 +37,9 @@ bool openDisplay();
 void closeDisplay();
 bool displayOpen();
 uint64_t lastPresent();  // when the picture was last shown, in timer cycles
-void presentIfDue();
+// Shows the picture if it changed, at most once a refresh; true when one
+// is held back for the next refresh.
+bool presentIfDue();
 
 // ---- sound (webAudio.cpp) -------------------------------------------------
 void speakerChanged(uint16_t hertz, uint64_t cycles);
