@@ -1,6 +1,7 @@
-// The page around the game: loads it with a progress bar, sizes the canvas
-// to a 4:3 place (whole multiples of 320 x 240 where they fit), keeps its
-// pixels equal to the screen's, and says so clearly if the game cannot load.
+// The page around the game: sizes the canvas to a 4:3 place (whole
+// multiples of 320 x 240 where they fit), keeps its pixels equal to the
+// screen's, and says so clearly if the game cannot load (page-start.js loads
+// it, with the progress bar).
 'use strict';
 
 const stage = document.getElementById('stage');
@@ -71,14 +72,6 @@ var Module = {
   preRun: [() => {
     if (query.has('script')) Module.FS.writeFile('/script.txt', query.get('script'));
   }],
-  setStatus(text) {
-    // emscripten reports "Downloading data... (done/total)" while it loads.
-    const counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (counts) {
-      progress.value = Number(counts[1]) / Number(counts[2]);
-      statusLine.textContent = 'Loading the game…';
-    }
-  },
   vellmorShown() {
     loading.classList.add('hidden');
     canvas.focus();

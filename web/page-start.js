@@ -1,0 +1,108 @@
+// How the page starts the game: it fetches the game's three files itself,
+// side by side, so that one progress bar follows every byte of them, then
+// hands them to the game's script. A page opened as a file says that it must
+// be served, and how. The note that sound starts with the first key or click
+// goes once the sound has started.
+'use strict';
+
+(() => {
+  const gameFiles = ['vellmor.js', 'vellmor.wasm', 'vellmor.data'];
+
+  // Browsers fetch nothing for a page opened from a file:// address, and
+  // say only "Script error." when they refuse.
+  if (window.location.protocol === 'file:') {
+    loading.classList.add('failed');
+    progress.hidden = true;
+    statusLine.textContent = 'The game has to be served by a web server, not opened as a file: in this page\'s ' +
+      'folder, run ';
+    const command = document.createElement('code');
+    command.textContent = 'python3 -m http.server 8000';
+    statusLine.append(command, ' and open http://localhost:8000/');
+    return;
+  }
+
+  // The bar by bytes: the sizes the build wrote down (vellmor-build.js), or
+  // the server's where it gives them for the bytes as they arrive (not
+  // compressed). A file of unknown size counts only once it has arrived.
+  const got = {}, sizes = {}, arrived = {};
+  function showProgress() {
+    const allKnown = gameFiles.every((name) => sizes[name] > 0);
+    let share = 0;
+    for (const name of gameFiles) {
+      const part = allKnown ? sizes[name] / gameFiles.reduce((sum, n) => sum + sizes[n], 0) : 1 / gameFiles.length;
+      share += part * (arrived[name] ? 1 : allKnown ? Math.min(got[name] / sizes[name], 1) : 0);
+    }
+    const everything = gameFiles.every((name) => arrived[name]);
+    progress.value = everything ? 1 : Math.min(share, 0.99);
+  }
+
+  function sizeOf(name, response) {
+    const built = window.vellmorBuild && window.vellmorBuild.sizes[name];
+    if (built) return built;
+    const length = Number(response.headers.get('Content-Length'));
+    return response.headers.get('Content-Encoding') ? 0 : length;
+  }
+
+  async function download(name) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (error) {
+      throw new Error(name + ' did not arrive (is the network down?)');
+    }
+    if (!response.ok) throw new Error(name + ' did not load (' + response.status + ' ' + response.statusText + ')');
+    sizes[name] = sizeOf(name, response);
+    got[name] = 0;
+    const chunks = [];
+    if (response.body && response.body.getReader) {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        got[name] += value.length;
+        showProgress();
+      }
+    } else {
+      chunks.push(new Uint8Array(await response.arrayBuffer()));
+    }
+    const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    arrived[name] = true;
+    showProgress();
+    return bytes;
+  }
+
+  Promise.all(gameFiles.map(download)).then(([script, wasm, data]) => {
+    Module.wasmBinary = wasm;
+    Module.getPreloadedPackage = () => data.buffer;
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    element.onload = () => URL.revokeObjectURL(element.src);
+    document.body.append(element);
+    window.dispatchEvent(new Event('vellmor-downloaded'));
+  }, (error) => {
+    failed('The game could not load: ' + error.message + '. Reload the page to try again.');
+  });
+
+  // The game sets Module.vellmorAudio once it has opened the sound.
+  const note = document.getElementById('sound-note');
+  let audio;
+  Object.defineProperty(Module, 'vellmorAudio', {
+    configurable: true,
+    get: () => audio,
+    set(context) {
+      audio = context;
+      if (!context) return;
+      const started = () => {
+        if (context.state === 'running') note.hidden = true;
+      };
+      context.addEventListener('statechange', started);
+      started();
+    },
+  });
+})();
