@@ -43,6 +43,18 @@
     return response.headers.get('Content-Encoding') ? 0 : length;
   }
 
+  // The game's program compiles while it arrives (and the browser keeps the
+  // compiled code for the next visit); its bytes are kept as well, for a
+  // server that does not call it application/wasm.
+  let compiled = null;
+  function instantiate(bytes, imports, receive) {
+    Promise.resolve(compiled)
+      .then((module) => module || WebAssembly.compile(bytes))
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => failed('The game could not start: ' + error.message + '. Reload the page to try again.'));
+    return {};
+  }
+
   async function download(name) {
     let response;
     try {
@@ -52,6 +64,11 @@
     }
     if (!response.ok) throw new Error(name + ' did not load (' + response.status + ' ' + response.statusText + ')');
     sizes[name] = sizeOf(name, response);
+    if (name === 'vellmor.wasm' && WebAssembly.compileStreaming) {
+      const counted = response.clone();
+      compiled = WebAssembly.compileStreaming(response).catch(() => null);
+      response = counted;
+    }
     got[name] = 0;
     const chunks = [];
     if (response.body && response.body.getReader) {
@@ -78,7 +95,7 @@
   }
 
   Promise.all(gameFiles.map(download)).then(([script, wasm, data]) => {
-    Module.wasmBinary = wasm;
+    Module.instantiateWasm = (imports, receive) => instantiate(wasm, imports, receive);
     Module.getPreloadedPackage = () => data.buffer;
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
