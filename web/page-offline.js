@@ -50,12 +50,15 @@
   // loads, so it is watched from the start.
   if (controlled) navigator.serviceWorker.ready.then(watch);
 
-  // The first visit registers the worker once the game's files are here, so
-  // it fills its cache from the browser's, not beside the page's own
-  // download.
-  window.addEventListener('vellmor-downloaded', () => {
+  // The first visit registers the worker once the game shows: it then
+  // fills its cache from the browser's, not beside the page's own download,
+  // and starts after the game has.
+  const started = new MutationObserver(() => {
+    if (!loading.classList.contains('hidden')) return;
+    started.disconnect();
     navigator.serviceWorker.register('vellmor-worker.js').then(watch, (error) => {
       console.warn('The game cannot be kept for playing offline: ' + error.message);
     });
   });
+  started.observe(loading, { attributes: true, attributeFilter: ['class'] });
 })();

@@ -101,7 +101,6 @@
     element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
     element.onload = () => URL.revokeObjectURL(element.src);
     document.body.append(element);
-    window.dispatchEvent(new Event('vellmor-downloaded'));
   }, (error) => {
     failed('The game could not load: ' + error.message + '. Reload the page to try again.');
   });
