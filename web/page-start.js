@@ -13,11 +13,12 @@
   if (window.location.protocol === 'file:') {
     loading.classList.add('failed');
     progress.hidden = true;
-    statusLine.textContent = 'The game has to be served by a web server, not opened as a file: in this page\'s ' +
-      'folder, run ';
+    document.getElementById('sound-note').hidden = true;
     const command = document.createElement('code');
     command.textContent = 'python3 -m http.server 8000';
-    statusLine.append(command, ' and open http://localhost:8000/');
+    statusLine.textContent = 'The game has to be served by a web server, not opened as a file.';
+    statusLine.append(document.createElement('br'), 'In this page\'s folder, run ', command,
+      ' and open http://localhost:8000/');
     return;
   }
 

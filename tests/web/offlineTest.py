@@ -85,15 +85,17 @@ def first_visit_on_a_slow_line(browser, url, folder):
     if sorted(ends) != sorted(GAME_FILES):
         return
     last = max(ends.values())
-    # A sample tells what had arrived 100 ms before it (the page reads the
-    # bytes a little after the network delivers them).
-    full_early = [(round(t), value) for t, value in samples if value >= 0.999 and t < last - 100]
+    # The network's clock says when a file's last byte came; the page reads
+    # it a little later (later still on a busy machine): a full bar before
+    # the last byte is wrong at once, a bar that has not counted a file yet
+    # only once the page has had a quarter of a second to read it.
+    full_early = [(round(t), value) for t, value in samples if value >= 0.999 and t < last - 20]
     check(samples and samples[-1][1] == 1 and not full_early,
           f"the bar reaches 100 % only once the last file has arrived, at {last:.0f} ms "
           f"(full before: {full_early[:3]}; last value {samples[-1][1] if samples else None})")
     behind = []
     for t, value in samples:
-        owed = sum(sizes[name] for name, end in ends.items() if end <= t - 100) / total
+        owed = sum(sizes[name] for name, end in ends.items() if end <= t - 250) / total
         if value < owed - 0.02:
             behind.append((round(t), round(value, 3), round(owed, 3)))
     check(not behind, "the bar counts every file that has arrived (vellmor.js "
