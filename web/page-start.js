@@ -52,7 +52,8 @@
     Promise.resolve(compiled)
       .then((module) => module || WebAssembly.compile(bytes))
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch((error) => failed('The game could not start: ' + error.message + '. Reload the page to try again.'));
+      .catch((error) => failed('The game could not start: ' + error.message.replace(/\.+$/, '') +
+        '. Reload the page to try again.'));
     return {};
   }
 

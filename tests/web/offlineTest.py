@@ -14,7 +14,8 @@
 - a new build (a changed worker) is found on the next visit: the page says a
   new version is ready, and its button reloads into it, the older build's
   cache gone;
-- opened as a file, the page says once that it must be served, and how.
+- opened as a file, the page says once that it must be served, and how;
+  a game file missing or broken, it says which and why, once.
 
     offlineTest.py <page folder> <native vellmor> <data folder>
 """
@@ -227,6 +228,35 @@ def file_page_says_serve_it(browser, folder):
           f"opened as a file, the page says once that it must be served, and how ('{text}')")
 
 
+# A page whose game cannot start: what is done to its copy, and what the
+# player must be told.
+BROKEN_PAGES = [
+    ("vellmor.js missing", lambda folder: os.remove(os.path.join(folder, "vellmor.js")), "vellmor.js did not load"),
+    ("vellmor.wasm missing", lambda folder: os.remove(os.path.join(folder, "vellmor.wasm")),
+     "vellmor.wasm did not load"),
+    ("vellmor.wasm not a program", lambda folder: open(os.path.join(folder, "vellmor.wasm"), "wb").write(b"\0" * 64),
+     "could not start"),
+]
+
+
+def broken_pages_say_why(browser, page, work):
+    for case, breaking, told in BROKEN_PAGES:
+        folder = os.path.join(work, "broken " + case)
+        shutil.copytree(page, folder)
+        breaking(folder)
+        site = Site(folder)
+        errors_from = len(browser.console)
+        try:
+            browser.navigate(site.origin + "/index.html")
+            browser.wait_for("document.getElementById('loading').classList.contains('failed')", 30, case)
+            text = browser.evaluate("document.getElementById('status').textContent")
+            check(told in text and text.count("Reload") == 1 and ".." not in text,
+                  f"{case}: the page says what failed, once ('{text}')")
+        finally:
+            site.close()
+            del browser.console[errors_from:]  # the failure's own errors, as expected
+
+
 def checks(browser, url, context):
     folder = os.path.join(context.work, "page")
     shutil.copytree(context.page, folder)
@@ -249,6 +279,7 @@ def checks(browser, url, context):
     finally:
         site.close()
     part(file_page_says_serve_it, folder)
+    part(broken_pages_say_why, context.page, context.work)
 
 
 if __name__ == "__main__":
