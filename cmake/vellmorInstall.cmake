@@ -15,6 +15,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vellmor_icons ALL DEPENDS ${VELLMOR_ICONS_DIR}/256x256/apps/vellmor.png)
 add_dependencies(vellmor_icons vellmor_data)
+# The web page's icons (favicons and the home screen's), drawn the same way;
+# the web build takes them from here (VELLMOR_WEB_ICONS).
+set(VELLMOR_WEB_ICONS_DIR ${CMAKE_BINARY_DIR}/web-icons)
+add_custom_command(
+  OUTPUT ${VELLMOR_WEB_ICONS_DIR}/vellmor-512.png
+  COMMAND vellmor-sheet ${VELLMOR_DATA_DIR} ${VELLMOR_WEB_ICONS_DIR} --web-icons
+  DEPENDS vellmor-sheet ${VELLMOR_IMAGE_FILE}
+  COMMENT "Drawing the web page's icons"
+  VERBATIM)
+add_custom_target(vellmor_web_icons ALL DEPENDS ${VELLMOR_WEB_ICONS_DIR}/vellmor-512.png)
+add_dependencies(vellmor_web_icons vellmor_data)
 
 set(VELLMOR_APP_ID org.vellmor.Vellmor)
 configure_file(dist/${VELLMOR_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/dist/${VELLMOR_APP_ID}.metainfo.xml @ONLY)

@@ -1,11 +1,19 @@
 # The game as WebAssembly on a web page, built with emscripten (scripts/web):
-# build/web/ gets index.html with its script and style, vellmor.js,
-# vellmor.wasm, and vellmor.data (the data files, packed).
+# build/web/ gets index.html with its scripts and style, vellmor.js,
+# vellmor.wasm, and vellmor.data (the data files, packed), the web app
+# manifest with the icons, and the service worker that keeps it all offline.
 set(VELLMOR_WEB_DATA "" CACHE PATH "The folder holding VELLMOR.IDF, VELLMOR.IMG and VELLMOR.TXT (a native build's data)")
+set(VELLMOR_WEB_ICONS "" CACHE PATH "The folder holding the page's icons, vellmor-<size>.png (a native build's web-icons)")
 set(VELLMOR_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is put together")
 foreach(name VELLMOR.IDF VELLMOR.IMG VELLMOR.TXT)
   if(NOT EXISTS "${VELLMOR_WEB_DATA}/${name}")
     message(FATAL_ERROR "VELLMOR_WEB_DATA: no ${name} in '${VELLMOR_WEB_DATA}' (build the data natively first)")
+  endif()
+endforeach()
+set(VELLMOR_WEB_ICON_SIZES 16 32 48 180 192 512)
+foreach(size ${VELLMOR_WEB_ICON_SIZES})
+  if(NOT EXISTS "${VELLMOR_WEB_ICONS}/vellmor-${size}.png")
+    message(FATAL_ERROR "VELLMOR_WEB_ICONS: no vellmor-${size}.png in '${VELLMOR_WEB_ICONS}' (a native build draws them)")
   endif()
 endforeach()
 
@@ -39,8 +47,32 @@ target_link_options(vellmor PRIVATE
 set_property(TARGET vellmor APPEND PROPERTY LINK_DEPENDS
   "${VELLMOR_WEB_DATA}/VELLMOR.IDF" "${VELLMOR_WEB_DATA}/VELLMOR.IMG" "${VELLMOR_WEB_DATA}/VELLMOR.TXT")
 
-# The page's own files beside the program.
-foreach(file index.html vellmor-page.js vellmor-page.css page-present.js page-layout.js page-touch.js page-pads.js
-             page-touch.css page-life.js page-saves.js page-life.css)
-  configure_file(web/${file} "${VELLMOR_WEB_OUT}/${file}" COPYONLY)
+# The page's own files beside the program, and its icons.
+file(GLOB page_sources CONFIGURE_DEPENDS web/*.html web/*.js web/*.css web/*.webmanifest)
+list(FILTER page_sources EXCLUDE REGEX "/vellmor-worker\\.js$")
+set(page_files vellmor.js vellmor.wasm vellmor.data)
+foreach(source ${page_sources})
+  get_filename_component(file ${source} NAME)
+  configure_file(${source} "${VELLMOR_WEB_OUT}/${file}" COPYONLY)
+  list(APPEND page_files ${file})
 endforeach()
+set(page_icons)
+foreach(size ${VELLMOR_WEB_ICON_SIZES})
+  configure_file("${VELLMOR_WEB_ICONS}/vellmor-${size}.png" "${VELLMOR_WEB_OUT}/icons/vellmor-${size}.png" COPYONLY)
+  list(APPEND page_files icons/vellmor-${size}.png)
+  list(APPEND page_icons "${VELLMOR_WEB_ICONS}/vellmor-${size}.png")
+endforeach()
+
+# The build's version, a hash of all those files, written into the service
+# worker (a new build is a new worker) and beside the files' sizes for the
+# progress bar (vellmorWebVersion.cmake).
+string(REPLACE ";" "," page_list "${page_files}")
+add_custom_command(
+  OUTPUT "${VELLMOR_WEB_OUT}/vellmor-worker.js" "${VELLMOR_WEB_OUT}/vellmor-build.js"
+  COMMAND ${CMAKE_COMMAND} "-DPAGE=${VELLMOR_WEB_OUT}" "-DFILES=${page_list}"
+          "-DWORKER=${PROJECT_SOURCE_DIR}/web/vellmor-worker.js" -P ${PROJECT_SOURCE_DIR}/cmake/vellmorWebVersion.cmake
+  DEPENDS vellmor ${page_sources} ${page_icons} ${PROJECT_SOURCE_DIR}/web/vellmor-worker.js
+          ${PROJECT_SOURCE_DIR}/cmake/vellmorWebVersion.cmake
+  COMMENT "The page's version, for its service worker"
+  VERBATIM)
+add_custom_target(vellmor_page ALL DEPENDS "${VELLMOR_WEB_OUT}/vellmor-worker.js")

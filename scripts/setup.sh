@@ -84,19 +84,25 @@ case "$flavour" in
     cmake --build "$here/build/sanitize" --parallel "$jobs"
     ;;
   web)
-    # The data files come from a native build: VELLMOR_WEB_DATA names one's
-    # data folder, or build/game makes them.
+    # The data files and the page's icons come from a native build:
+    # VELLMOR_WEB_DATA names one's data folder and VELLMOR_WEB_ICONS its
+    # web-icons folder, or build/game makes what is not named.
     data=${VELLMOR_WEB_DATA:-}
-    if [ -z "$data" ]; then
+    icons=${VELLMOR_WEB_ICONS:-}
+    native=()
+    [ -n "$data" ] || native+=(vellmor_data)
+    [ -n "$icons" ] || native+=(vellmor_web_icons)
+    if ((${#native[@]})); then
       cmake -S "$here" -B "$here/build/game" -DCMAKE_BUILD_TYPE=Release -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF
-      cmake --build "$here/build/game" --parallel "$jobs" --target vellmor_data
-      data=$here/build/game/data
+      cmake --build "$here/build/game" --parallel "$jobs" --target "${native[@]}"
+      data=${data:-$here/build/game/data}
+      icons=${icons:-$here/build/game/web-icons}
     fi
     # emcc's optimiser (on Node.js) finds its modules only with this.
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     emcmake cmake -S "$here" -B "$here/build/web-cmake" -DCMAKE_BUILD_TYPE=Release \
           -DVELLMOR_TESTS=OFF -DVELLMOR_BENCH=OFF -DVELLMOR_LTO=OFF -DVELLMOR_WERROR=ON \
-          -DVELLMOR_WEB_DATA="$data" -DVELLMOR_WEB_OUT="$here/build/web"
+          -DVELLMOR_WEB_DATA="$data" -DVELLMOR_WEB_ICONS="$icons" -DVELLMOR_WEB_OUT="$here/build/web"
     cmake --build "$here/build/web-cmake" --parallel "$jobs"
     ;;
   *) echo "setup: unknown build '$flavour' (game, ci, sanitize or web)" >&2; exit 2 ;;

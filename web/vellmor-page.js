@@ -1,6 +1,7 @@
-// The page around the game: loads it with a progress bar and says so clearly
-// if the game cannot load. The canvas's size and place are page-layout.js's,
-// the touch controls page-touch.js's, game controllers page-pads.js's.
+// The page around the game: says so clearly if the game cannot load
+// (page-start.js loads it, with the progress bar). The canvas's size and
+// place are page-layout.js's, the touch controls page-touch.js's, game
+// controllers page-pads.js's.
 'use strict';
 
 const stage = document.getElementById('stage');
@@ -41,14 +42,6 @@ var Module = {
   preRun: [() => {
     if (query.has('script')) Module.FS.writeFile('/script.txt', query.get('script'));
   }],
-  setStatus(text) {
-    // emscripten reports "Downloading data... (done/total)" while it loads.
-    const counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (counts) {
-      progress.value = Number(counts[1]) / Number(counts[2]);
-      statusLine.textContent = 'Loading the game…';
-    }
-  },
   vellmorShown() {
     loading.classList.add('hidden');
     canvas.focus();

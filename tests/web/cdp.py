@@ -5,6 +5,7 @@ import base64
 import json
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
@@ -198,4 +199,12 @@ class Browser:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-        self.profile.cleanup()
+        # Chromium's helper processes may still write into the profile (its
+        # storage, a service worker's cache) for a moment after it ends.
+        for _ in range(40):
+            try:
+                self.profile.cleanup()
+                return
+            except OSError:
+                time.sleep(0.25)
+        shutil.rmtree(self.profile.name, ignore_errors=True)

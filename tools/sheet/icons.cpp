@@ -80,30 +80,53 @@ std::vector<uint8_t> iconOf(const Picture& picture, int size) {
   return icon;
 }
 
-}  // namespace
-
-bool writeIcons(const std::string& dataDir, const std::string& outDir, std::vector<std::string>& written,
-                std::string& error) {
+// The dragon from the data's pictures, or false with the reason.
+bool dragonPicture(const std::string& dataDir, Picture& picture, std::string& error) {
   if (!loadSheetData(dataDir, error)) return false;
   closeArchive(gameArchive);
   const Image* dragon = dragonImages[roaringDragon];
-  const Picture picture = dragon ? spritePicture(*dragon, defaultPalette) : Picture{};
+  picture = dragon ? spritePicture(*dragon, defaultPalette) : Picture{};
   if (picture.width == 0) {
     error = dataDir + "/VELLMOR.IMG: the dragon's picture is missing";
     return false;
   }
+  return true;
+}
+
+bool writeIcon(const std::filesystem::path& path, const Picture& picture, int size, std::vector<std::string>& written,
+               std::string& error) {
+  std::error_code failed;
+  std::filesystem::create_directories(path.parent_path(), failed);
+  const std::vector<uint8_t> icon = iconOf(picture, size);
+  if (failed || !platform::writeRgbaPng(path.string().c_str(), icon.data(), size, size)) {
+    error = path.string() + ": cannot be written";
+    return false;
+  }
+  written.push_back(path.string());
+  return true;
+}
+
+}  // namespace
+
+bool writeIcons(const std::string& dataDir, const std::string& outDir, std::vector<std::string>& written,
+                std::string& error) {
+  Picture picture;
+  if (!dragonPicture(dataDir, picture, error)) return false;
   for (int size : iconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
-    const std::filesystem::path folder = std::filesystem::path(outDir) / name / "apps";
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    const std::string path = (folder / "vellmor.png").string();
-    const std::vector<uint8_t> icon = iconOf(picture, size);
-    if (failed || !platform::writeRgbaPng(path.c_str(), icon.data(), size, size)) {
-      error = path + ": cannot be written";
+    if (!writeIcon(std::filesystem::path(outDir) / name / "apps" / "vellmor.png", picture, size, written, error))
       return false;
-    }
-    written.push_back(path);
+  }
+  return true;
+}
+
+bool writeWebIcons(const std::string& dataDir, const std::string& outDir, std::vector<std::string>& written,
+                   std::string& error) {
+  Picture picture;
+  if (!dragonPicture(dataDir, picture, error)) return false;
+  for (int size : webIconSizes) {
+    const std::string name = "vellmor-" + std::to_string(size) + ".png";
+    if (!writeIcon(std::filesystem::path(outDir) / name, picture, size, written, error)) return false;
   }
   return true;
 }
