@@ -1,16 +1,20 @@
 #include "flow/startup.h"
 
+#include <vector>
+
 #include "flow/heroScreens.h"
 #include "flow/keyboardHandler.h"
 #include "flow/mainMenu.h"
 #include "input/mouse.h"
 #include "input/sound.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
 #include "render/bgi.h"
 #include "render/frameBuffer.h"
 #include "render/graphicsSetup.h"
+#include "render/icon.h"
 #include "render/images.h"
 #include "render/palettes.h"
 #include "resources/archive.h"
@@ -30,6 +34,8 @@ const char* const dataFileNames[3] = {archiveName, "VELLMOR.IMG", "VELLMOR.TXT"}
 std::string dataSearchNote;
 
 namespace {
+
+constexpr int windowIconSize = 64;  // what window managers show in a switcher
 
 // The message names the folders looked in when the host searched some.
 [[noreturn]] void failToOpenArchive() {
@@ -123,6 +129,8 @@ void startUp(uint32_t seed) {
   workingPalette = defaultPalette;
   setPalette(workingPalette);
   loadAllImages();
+  const std::vector<uint8_t> icon = dragonIcon(windowIconSize);
+  platform::setWindowIcon(icon.data(), icon.empty() ? 0 : windowIconSize);
   drawText(0, 190, "Loading...", 10, 1);
   initMouse();
   hidePointer();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/host.h"
@@ -31,6 +32,26 @@ void closeDisplay() {
 }
 
 bool displayOpen() { return isOpen; }
+
+namespace {
+std::vector<uint8_t> icon;
+int iconSize = 0;
+IconChangedHook iconChanged = nullptr;
+}  // namespace
+
+void setWindowIcon(const uint8_t* rgba, int size) {
+  if (!rgba || size < 1) return;
+  icon.assign(rgba, rgba + size_t(size) * size_t(size) * 4);
+  iconSize = size;
+  if (iconChanged) iconChanged();
+}
+
+const uint8_t* windowIcon(int& size) {
+  size = iconSize;
+  return icon.empty() ? nullptr : icon.data();
+}
+
+void setIconChangedHook(IconChangedHook hook) { iconChanged = hook; }
 
 uint8_t* screenSurface() { return screen; }
 

@@ -28,4 +28,12 @@ const uint8_t* displayPalette();
 // Returns at the end of the current or next display refresh (sleeps).
 void waitVerticalRetrace();
 
+// The window's icon, `size` x `size` pixels of red, green, blue and alpha,
+// kept for any window opened later; a backend with windows shows it
+// (windowIcon, and the hook that says it changed).
+void setWindowIcon(const uint8_t* rgba, int size);
+const uint8_t* windowIcon(int& size);  // nullptr: none yet
+using IconChangedHook = void (*)();
+void setIconChangedHook(IconChangedHook hook);
+
 }  // namespace platform

@@ -8,6 +8,7 @@ checked on the picture. Run under xvfb-run (ctest's WindowTests does):
 Screenshots of every step stay in the scratch folder.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -248,11 +249,18 @@ def the_desktop_knows_the_window():
     """Its class matches the desktop file (so a taskbar links it to the launcher), and it shows the dragon icon."""
     game = Game("--scale", "2", "--seed", "3", name="identity")
     game.past_the_logo()
-    props = subprocess.run(["xprop", "-id", game.window, "WM_CLASS", "_NET_WM_ICON"], capture_output=True,
-                           text=True, timeout=30).stdout
+    props = subprocess.run(["xprop", "-id", game.window, "WM_CLASS"], capture_output=True, text=True,
+                           timeout=30).stdout
     wm_class = props.splitlines()[0] if props else ""
     check(wm_class == 'WM_CLASS(STRING) = "org.vellmor.Vellmor", "org.vellmor.Vellmor"',
           f"the window's class is the desktop file's name ({wm_class})")
+    # _NET_WM_ICON: width, height, then a pixel (ARGB) each; the dragon's are opaque somewhere.
+    icon = subprocess.run(["xprop", "-id", game.window, "-f", "_NET_WM_ICON", "32c", "=$0+\n", "_NET_WM_ICON"],
+                          capture_output=True, text=True, timeout=30).stdout  # the numbers, not xprop's drawing
+    numbers = [int(n) for n in re.findall(r"\b\d+\b", icon)]
+    opaque = sum(1 for n in numbers[2:] if n >> 24 == 255)
+    check(numbers[:2] == [64, 64] and len(numbers) >= 2 + 64 * 64 and opaque > 200,
+          f"the window shows the dragon icon ({numbers[:2]}, {opaque} opaque pixels)")
     game.process.kill()
     game.finish()
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/display.h"
 #include "platform/sdl/sdlRun.h"
 
 namespace sdl::detail {
@@ -227,6 +228,18 @@ std::unique_ptr<Window> createWindow(const Options& options) {
 
 }  // namespace
 
+// The game's icon on the window (a taskbar and a window switcher show it).
+void showIcon() {
+  int size = 0;
+  const uint8_t* rgba = platform::windowIcon(size);
+  if (!display || !rgba) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(display->window, surface);
+  SDL_FreeSurface(surface);
+}
+
 bool openDisplay() {
   if (!startVideo()) return false;
   auto d = createWindow(runOptions());
@@ -236,6 +249,8 @@ bool openDisplay() {
   }
   SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
   display = std::move(d);
+  platform::setIconChangedHook(showIcon);
+  showIcon();
   layOut();
   return true;
 }
