@@ -164,9 +164,12 @@ class Browser:
     def navigate(self, url):
         """Goes to the page and returns once its document has been read (a
         question before leaving the last one may delay that)."""
+        try:
+            self.evaluate("window.cdpLeaving = true")  # gone with the old document
+        except RuntimeError:
+            pass
         self.call("Page.navigate", url=url)
-        self.wait_for(f"location.href === {json.dumps(url)} && document.readyState !== 'loading'", 30,
-                      "the page at " + url)
+        self.wait_for("!window.cdpLeaving && document.readyState !== 'loading'", 30, "the page at " + url)
 
     def key(self, code, key, text="", down=True):
         """A key as a keyboard sends it: by its place (code) and its meaning (key)."""
