@@ -35,7 +35,6 @@ void letKeysGo();       // a release queued for every key the game holds
 // ---- the picture (webPresent.cpp) -----------------------------------------
 bool openDisplay();
 void closeDisplay();
-bool displayOpen();
 uint64_t lastPresent();  // when the picture was last shown, in timer cycles
 // Shows the picture if it changed, at most once a refresh; true when one
 // is held back for the next refresh.

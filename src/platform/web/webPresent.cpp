@@ -120,7 +120,6 @@ bool openDisplay() {
 }
 
 void closeDisplay() { screen.open = false; }
-bool displayOpen() { return screen.open; }
 uint64_t lastPresent() { return screen.lastPresent; }
 
 bool presentIfDue() {
