@@ -4,6 +4,8 @@
 #include "flow/messageBoxes.h"
 #include "flow/playNotices.h"
 #include "flow/playProgress.h"
+#include "flow/playerSettings.h"
+#include "flow/settingsScreen.h"
 #include "input/sound.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -95,7 +97,11 @@ void carryOut(int16_t command) {
     case nextColourCommand: return nextColour();
     case dropItemCommand: return dropHeldItem();
     case aboutCommand: return withoutHandler(showAbout);
-    case toggleSoundCommand: toggleSound(); return flashNotice(soundEnabled ? "Sound on" : "Sound off");
+    case toggleSoundCommand:
+      toggleSound();
+      rememberSoundSwitch(soundEnabled);
+      return flashNotice(soundEnabled ? "Sound on" : "Sound off");
+    case settingsCommand: return withoutHandler(showSettingsInPlay);
     case instructionsCommand: withoutHandler(showInstructions); return redrawStatusPanel();
     case togglePacingCommand:
       framePacing = !framePacing;

@@ -32,7 +32,8 @@ bool readFileName(const char* text, std::string& out) {
 const HostOption optionTable[] = {
     {"--fullscreen", nullptr, "start full screen (Alt+Enter switches)", nullptr,
      [](HostOptions& o, const char*) { o.fullscreen = true; return true; }},
-    {"--scale", "N", "a window of 320*N x 240*N pixels (1-16, default 3)", "a whole number from 1 to 16",
+    {"--scale", "N", "a window of 320*N x 240*N pixels (1-16; default: as last left, 3 at first)",
+     "a whole number from 1 to 16",
      [](HostOptions& o, const char* v) { return readInRange(v, 1, 16, o.scale); }},
     {"--mute", nullptr, "no sound device", nullptr,
      [](HostOptions& o, const char*) { o.mute = true; return true; }},
@@ -65,6 +66,11 @@ const HostOption optionTable[] = {
      [](HostOptions& o, const char* v) { return readFileName(v, o.replay); }},
     {"--final-state", "FILE", "at the end, write the world to FILE as a saved game", "a file name",
      [](HostOptions& o, const char* v) { return readFileName(v, o.finalState); }},
+    {"--config", "FILE", "read and keep the settings in FILE (default: vellmor.conf in\n"
+     "$XDG_CONFIG_HOME/vellmor/, or ~/.config/vellmor/)", "a file name",
+     [](HostOptions& o, const char* v) { return readFileName(v, o.config); }},
+    {"--no-config", nullptr, "no settings file: the defaults and these options, nothing kept", nullptr,
+     [](HostOptions& o, const char*) { o.noConfig = true; return true; }},
     {"--headless", nullptr, "no window and no sound, a virtual clock (tests, tools)", nullptr,
      [](HostOptions& o, const char*) { o.headless = true; return true; }},
     {"--script", "FILE", "with --headless: key and mouse events by clock tick", "a file name",
@@ -83,7 +89,10 @@ const char* const aboutFiles =
     "program (a build). The saved game VELLMOR.SAV stays in the current folder when\n"
     "the game was started from its data and may write there; otherwise it goes to\n"
     "$XDG_DATA_HOME/vellmor/ (~/.local/share/vellmor/ by default). F12 writes a\n"
-    "screenshot into screenshots/ beside the saved game.\n"
+    "screenshot into screenshots/ beside the saved game. The settings (O in the main\n"
+    "menu, F11 in play) are kept in $XDG_CONFIG_HOME/vellmor/vellmor.conf\n"
+    "(~/.config/vellmor/vellmor.conf by default); the options above win over them for\n"
+    "one run. --headless and --replay runs read and keep none unless --config names one.\n"
     "\n"
     "Exit codes: 0 the game ended, 1 it could not start, 2 bad options or a bad\n"
     "script or recording, 3 a headless script left the game waiting, 4 a replay\n"
@@ -157,6 +166,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
   if (!readHostArguments(argc, argv, options, error)) return false;
   if (!options.script.empty() && !options.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (options.noConfig && !options.config.empty()) {
+    error = "--config and --no-config: one or the other";
     return false;
   }
   if (!options.replay.empty() && (!options.script.empty() || options.seeded || !options.record.empty())) {

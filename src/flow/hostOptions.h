@@ -12,8 +12,10 @@ struct HostOptions {
   int volume = 50;          // 0..100
   bool rawSpeaker = false;  // the bare square wave, without the cone's softening
   bool gamepad = true;      // --no-gamepad: controllers are left alone
-  int scale = 3;
+  int scale = 0;            // the window 320*scale x 240*scale; 0: as the settings say
   int screenshotScale = 1;  // F12's pictures: 1 is 320 x 200
+  std::string config;       // the settings file, in place of the usual one
+  bool noConfig = false;    // no settings file read or written
   std::string script;       // headless: the events to play
   std::string record;       // every input event written here, as a script
   std::string replay;       // a recording to play back exactly

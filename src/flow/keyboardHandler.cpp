@@ -24,6 +24,7 @@ void dispatch(uint8_t code) {
   else if (code == scanS) pendingCommand = saveGameCommand;
   else if (code == scanL) pendingCommand = loadGameCommand;
   else if (code == scanBackspace) debugMode = !debugMode;
+  else if (code == scanF11) pendingCommand = settingsCommand;
   // The sound test, in debug mode: the releases of the keys 1 to Q (scan
   // codes 2 to 16) play the effects 1 to 15.
   else if (code >= (scan1 | releaseBit) && code <= (scanQ | releaseBit) && debugMode)

@@ -22,6 +22,7 @@ enum Command : int16_t {
   nextColourKeyCommand = -2,
   saveGameCommand = -3,
   loadGameCommand = -4,
+  settingsCommand = -5,  // F11: the player's settings, a key of this port's own
 };
 
 extern uint8_t keyboardInstalled;

@@ -4,6 +4,7 @@
 
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
+#include "flow/settingsScreen.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "render/frameBuffer.h"
@@ -53,8 +54,8 @@ uint8_t waitForChoice() {
   for (;;) {
     uint8_t key = waitInput();
     if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 'A');
-    for (uint8_t choice :
-         {uint8_t(27), uint8_t(' '), uint8_t('A'), uint8_t('I'), uint8_t('Q'), uint8_t('R'), uint8_t('S')})
+    for (uint8_t choice : {uint8_t(27), uint8_t(' '), uint8_t('A'), uint8_t('I'), uint8_t('O'), uint8_t('Q'),
+                           uint8_t('R'), uint8_t('S')})
       if (key == choice) return key;
     if (quitRequested == 1) return 0;
   }
@@ -87,6 +88,7 @@ void drawMainMenu() {
   outlinedText("Vellmor", 20, 9, 4);
   outlinedText(versionText, 40, 5, 2);
   for (const MenuButton& b : menuButtons) addButtonToBuffer(b.x, b.y, b.halfWidth, b.hotKey, b.caption, 7, 4);
+  outlinedText("O: settings", 186, 5, 2);
   copyToScreen(0, 0, 319, 199);
 }
 
@@ -111,6 +113,7 @@ void mainMenu() {
         showAbout();
         drawMainMenu();
         break;
+      case 'O': showSettings(); break;
       default: quitRequested = 1; break;  // Esc, Space, Q, a closed window
     }
     if (quitRequested != 0 || leavingProgram) {

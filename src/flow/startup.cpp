@@ -9,6 +9,7 @@
 #include "input/sound.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/hostSettings.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
 #include "render/bgi.h"
@@ -103,7 +104,7 @@ void startModules() {
 
 void startUp(uint32_t seed) {
   seedRandom(seed);
-  soundEnabled = 1;
+  soundEnabled = platform::hostSettings().soundOn;  // as the player left it (on at first)
   currentEffect = effectStep = 0;
   keyboardInstalled = timerInstalled = 0;
   fillTileVariation();

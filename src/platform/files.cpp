@@ -343,6 +343,15 @@ bool putInPlace(const std::string& path, const void* bytes, size_t count, std::s
   return done;
 }
 
+// The file at `path` replaced in one step, as replaceFile says.
+bool replaceAt(std::string path, const void* bytes, size_t count, std::string& reason) {
+  if (!followLinks(path, reason)) return false;
+  removeStaleTemporaries(folderPart(path), namePart(path));
+  if (!putInPlace(path, bytes, count, reason)) return false;
+  flushFolder(folderPart(path));
+  return true;
+}
+
 }  // namespace
 
 bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason) {
@@ -355,11 +364,37 @@ bool replaceFile(const char* name, const void* bytes, size_t count, std::string&
     reason = failure(folderOf(name));
     return false;
   }
-  if (!followLinks(path, reason)) return false;
-  removeStaleTemporaries(folderPart(path), namePart(path));
-  if (!putInPlace(path, bytes, count, reason)) return false;
-  flushFolder(folderPart(path));
-  return changed(true);
+  return replaceAt(path, bytes, count, reason) && changed(true);
+}
+
+bool replaceHostFile(const std::string& path, const void* bytes, size_t count, std::string& reason) {
+  const std::string folder = folderPart(path);
+  if (!makeFolders(folder)) {
+    reason = failure(folder);
+    return false;
+  }
+  return replaceAt(path, bytes, count, reason);
+}
+
+ReadResult readHostFile(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+  }
+  text.clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) reason = std::strerror(errno);
+    if (got <= 0 || text.size() > maximumHostFileSize) {
+      ::close(fd);
+      if (got == 0 && text.size() > maximumHostFileSize) reason = "too large";
+      return got == 0 && text.size() <= maximumHostFileSize ? ReadResult::read : ReadResult::failed;
+    }
+    text.append(buffer, size_t(got));
+  }
 }
 
 }  // namespace platform

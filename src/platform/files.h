@@ -42,6 +42,16 @@ void closeAllFiles();
 // they are an hour old; nothing else in the folder is touched. False on
 // failure, with the host's reason; the old file is then as it was.
 bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason);
+// The same safe write for a file named by a host path (the settings file),
+// its folders made first. It is not a saved game: the hook below is not told.
+bool replaceHostFile(const std::string& path, const void* bytes, size_t count, std::string& reason);
+
+// A whole small file by its host path (the settings file): missing, read,
+// or failed with the host's reason (or "too large", past a megabyte).
+enum class ReadResult : uint8_t { read, missing, failed };
+constexpr size_t maximumHostFileSize = 1 << 20;
+ReadResult readHostFile(const std::string& path, std::string& text, std::string& reason);
+
 // Called after a file was replaced (a browser keeps the
 // saved game in its own storage and copies it there then).
 using FilesChangedHook = void (*)();

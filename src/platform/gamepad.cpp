@@ -44,8 +44,8 @@ void steer() {
   if (key == pad.steering) return;
   const uint8_t old = pad.steering;
   pad.steering = key;
-  if (key) feedKeyEvent(key, true, false);
-  if (old) feedKeyEvent(old, true, true);
+  if (key) feedGameKey(key, true, false);
+  if (old) feedGameKey(old, true, true);
 }
 
 // The game's handler is installed only during play.
@@ -73,9 +73,9 @@ void padButton(PadButton button, bool pressed) {
   uint8_t& held = pad.buttonKeys[int(button)];
   if (pressed && !held) {
     held = keyForButton(button);
-    if (held) feedKeyEvent(held, false, false);
+    if (held) feedGameKey(held, false, false);
   } else if (!pressed && held) {
-    feedKeyEvent(held, false, true);
+    feedGameKey(held, false, true);
     held = 0;
   }
 }
@@ -91,7 +91,7 @@ void padReleaseAll() {
   for (PadButton b : {PadButton::a, PadButton::b, PadButton::back, PadButton::start}) padButton(b, false);
   const uint8_t steering = pad.steering;
   pad = Pad{};
-  if (steering) feedKeyEvent(steering, true, true);
+  if (steering) feedGameKey(steering, true, true);
 }
 
 }  // namespace platform

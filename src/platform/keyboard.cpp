@@ -31,6 +31,8 @@ int queueHead = 0, queueTail = 0;
 int pendingScan = -1;  // the second half of an extended key
 
 KeyboardHandler installed = nullptr;
+bool playKeysMapped = false;  // otherwise every key is itself
+uint8_t playKeyMap[128];
 bool shiftDown[2], ctrlDown, altDown, capsLock, numLock;
 bool afterPrefix = false;
 
@@ -138,10 +140,23 @@ void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar
     if (!released) screenshot();
     return;
   }
-  scanCode = byLabel(scanCode, greyKey, layoutChar);
+  scanCode = byLabel(scanCode, greyKey, layoutChar) & 0x7F;
+  if (installed && playKeysMapped && playKeyMap[scanCode] != scanCode) {
+    scanCode = playKeyMap[scanCode];
+    if (scanCode == 0) return;
+  }
+  feedGameKey(scanCode, greyKey, released);
+}
+
+void feedGameKey(uint8_t scanCode, bool greyKey, bool released) {
   if (isRecording()) recordKey(scanCode, greyKey, released);  // as the game took it: replays need no layout
   if (greyKey) deliverByte(greyPrefix);
   deliverByte(uint8_t((scanCode & 0x7F) | (released ? 0x80 : 0)));
+}
+
+void setPlayKeyMap(const uint8_t map[128]) {
+  playKeysMapped = map != nullptr;
+  for (int code = 0; code < 128; ++code) playKeyMap[code] = map ? map[code] & 0x7F : uint8_t(code);
 }
 
 bool keyWaiting() {
@@ -177,6 +192,7 @@ void resetKeyboard() {
   shiftDown[0] = shiftDown[1] = ctrlDown = altDown = capsLock = false;
   numLock = false;
   afterPrefix = false;
+  setPlayKeyMap(nullptr);
 }
 
 }  // namespace platform

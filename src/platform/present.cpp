@@ -21,6 +21,12 @@ ViewRect fitView(int windowWidth, int windowHeight, bool squarePixels) {
   return ViewRect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+ViewRect fitPicture(int windowWidth, int windowHeight, PictureFit fit) {
+  const int step = std::min(windowWidth / 320, windowHeight / 240);
+  if (fit == PictureFit::fill || step < 1) return fitView(windowWidth, windowHeight);
+  return ViewRect{(windowWidth - 320 * step) / 2, (windowHeight - 240 * step) / 2, 320 * step, 240 * step};
+}
+
 // "Sharp bilinear": the source is enlarged by the smallest whole factor that
 // reaches the output size, and the output samples that enlargement
 // bilinearly, so at most one row or column at each seam between source

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/hostSettings.h"
 
 namespace platform {
 
@@ -30,6 +31,10 @@ struct ViewRect {
 
 // The largest 4:3 (or, with square pixels, 8:5) rectangle centred in the window.
 ViewRect fitView(int windowWidth, int windowHeight, bool squarePixels = false);
+
+// The view as the player's settings fit it: fill, or the largest whole-number
+// step of 320 x 240 that fits (fill, for a window smaller than one step).
+ViewRect fitPicture(int windowWidth, int windowHeight, PictureFit fit);
 
 // One axis of the scaling: for each output pixel, the two source pixels it
 // blends and the weight of the second (0..256).

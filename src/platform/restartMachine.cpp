@@ -8,6 +8,7 @@
 #include "platform/gamepad.h"
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "platform/hostSettings.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mouse.h"
@@ -36,6 +37,7 @@ void restartMachine(const Backend& chosen) {
   setDataFolder("", {});
   setSaveFolder("");
   setScreenshotScale(1);
+  resetHostSettings();
   resetMouse();
   feedMouse(160, 100, 0);
   resetMemory(defaultMemoryBudget);

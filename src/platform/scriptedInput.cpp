@@ -48,7 +48,7 @@ void capture(const std::string& path) {
 
 void deliver(const ScriptedEvent& event) {
   switch (event.kind) {
-    case ScriptedKind::key: feedKeyEvent(event.scanCode, event.grey, event.released); break;
+    case ScriptedKind::key: feedGameKey(event.scanCode, event.grey, event.released); break;
     case ScriptedKind::mouse: feedMouse(event.x, event.y, event.buttons); break;
     case ScriptedKind::close: requestClose(); break;
     case ScriptedKind::capture: capture(event.path); break;

@@ -15,6 +15,12 @@ class SquareWave {
   SquareWave(int sampleRate, float volume, bool cone = false);
   // Any thread: the frequency to sound, 0 for silence.
   void setFrequency(uint16_t hertz) { target_.store(hertz, std::memory_order_relaxed); }
+  // The player's volume and softening, changed between two of the audio
+  // thread's buffers (the caller holds the device still).
+  void setTone(float volume, bool cone) {
+    volume_ = volume;
+    cone_ = cone;
+  }
   // The audio thread: the next `count` samples.
   void render(float* out, int count);
   // The same, at each sample's own frequency (0: silent).

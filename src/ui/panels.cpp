@@ -226,6 +226,8 @@ void updateButtons(int16_t column, int16_t row, bool buttonHeld) {
   }
 }
 
+uint8_t lastExtendedScan = 0;
+
 uint8_t waitInput() {
   flushKeys();
   uint8_t key = 0;
@@ -254,8 +256,8 @@ uint8_t waitInput() {
   if (platform::keyWaiting()) {
     const uint8_t c = platform::readKey();
     if (c == 0) {
-      platform::readKey();
-      key = 127;
+      lastExtendedScan = platform::readKey();
+      key = extendedKey;
     } else {
       key = c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c;
     }

@@ -47,5 +47,8 @@ void updateButtons(int16_t column, int16_t row, bool buttonHeld);
 // on it, 0 (255 with the right button) for a click elsewhere, 127 for an
 // extended key, otherwise the character with a..z made upper case. A closed
 // window gives Esc, and goes on giving it until the game takes the request.
-constexpr uint8_t escapeKey = 27;
+constexpr uint8_t escapeKey = 27, extendedKey = 127;
 uint8_t waitInput();
+// The scan code of the extended key waitInput last gave as 127 (the arrows:
+// the keypad's codes).
+extern uint8_t lastExtendedScan;

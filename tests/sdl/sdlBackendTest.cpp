@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/hostSettings.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
@@ -32,6 +33,16 @@ struct Quit {
 };
 [[noreturn]] void throwQuit(int code) { throw Quit{code}; }
 
+// The backend on a 640 x 480 window.
+void startSdl(const sdl::Options& options = {}) {
+  platform::HostSettings settings;
+  settings.windowWidth = 640;
+  settings.windowHeight = 480;
+  platform::resetHostSettings();
+  platform::changeHostSettings(settings);
+  sdl::start(options);
+}
+
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,7 +51,7 @@ class SdlBackendTest : public ::testing::Test {
     // The offscreen window never has the focus, and SDL keeps a controller's
     // events from a window without it unless told otherwise.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    sdl::start(sdl::Options{.scale = 2});
+    startSdl();
     platform::resetKeyboard();
     ASSERT_TRUE(platform::openDisplay());
   }
@@ -288,7 +299,7 @@ std::string recordedEvents(const std::string& path) {
 // a replay hands it over at the same point, input waits for the first poll
 // of the next tick.
 TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
-  sdl::start(sdl::Options{.scale = 2, .recording = true});
+  startSdl(sdl::Options{.recording = true});
   platform::resetKeyboard();
   const std::string path = ::testing::TempDir() + "vellmor-sdl.rec";
   std::string error;
@@ -311,7 +322,7 @@ TEST_F(SdlBackendTest, WhileRecordingInputWaitsForTheNextTick) {
 // A machine too busy to keep up: the game's clock jumps on to the real tick
 // at the next poll, and the recording says at which, for the replay.
 TEST_F(SdlBackendTest, ARecordingThatFellBehindSaysWhereTheClockJumped) {
-  sdl::start(sdl::Options{.scale = 2, .recording = true});
+  startSdl(sdl::Options{.recording = true});
   const std::string path = ::testing::TempDir() + "vellmor-late.rec";
   std::string error;
   ASSERT_TRUE(platform::startRecording(path, "9.9", 5, error)) << error;
@@ -335,7 +346,7 @@ TEST_F(SdlBackendTest, ARecordingThatFellBehindSaysWhereTheClockJumped) {
 // A replay drives the game by its events on its own clock; the player's keys
 // are left alone.
 TEST_F(SdlBackendTest, AReplayTakesItsEventsAndNotThePlayers) {
-  sdl::start(sdl::Options{.scale = 2, .replay = true});
+  startSdl(sdl::Options{.replay = true});
   platform::resetKeyboard();
   platform::clearScriptedEvents();
   platform::ScriptedEvent scripted;
@@ -381,7 +392,7 @@ TEST_F(SdlBackendTest, RestartingReplacesTheSoundSafely) {
   for (int i = 0; i < 3; ++i) {
     platform::speakerOn(440);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    sdl::start(sdl::Options{.scale = 2});
+    startSdl();
     ASSERT_TRUE(platform::openDisplay());
   }
   platform::speakerOff();

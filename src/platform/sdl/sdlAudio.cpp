@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/hostSettings.h"
 #include "platform/sdl/sdlRun.h"
 #include "platform/speakerTrack.h"
 #include "platform/squareWave.h"
@@ -83,6 +84,8 @@ constexpr int bufferSamples = 512;
 // before the audio thread needs it.
 constexpr int trackLatency = 2 * bufferSamples;
 
+float peakLevel(int volume) { return loudest * float(volume) / 100.0f; }
+
 void sayPlayingSilent() {
   std::fprintf(stderr, "vellmor: no sound device (%s); playing silent (--mute: no sound, no line)\n", SDL_GetError());
 }
@@ -105,8 +108,8 @@ SDL_AudioDeviceID openDevice(Voice& voice) {
 
 void openSound() {
   sound.close();
-  const Options& options = runOptions();
-  if (options.mute) return;
+  if (runOptions().mute) return;
+  const platform::HostSettings& settings = platform::hostSettings();
   auto quiet = std::make_unique<QuietErrors>();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.reset();
@@ -115,7 +118,7 @@ void openSound() {
   }
   auto voice = std::unique_ptr<Voice>(
       new Voice{platform::SpeakerTrack(sampleRate, trackLatency),
-                platform::SquareWave(sampleRate, loudest * float(options.volume) / 100.0f, options.cone)});
+                platform::SquareWave(sampleRate, peakLevel(settings.volume), !settings.rawSpeaker)});
   sound.device = openDevice(*voice);
   quiet.reset();
   if (sound.device == 0) {
@@ -128,6 +131,14 @@ void openSound() {
 }
 
 void closeSound() { sound.close(); }
+
+void soundSettingsChanged() {
+  if (!sound.voice) return;
+  const platform::HostSettings& settings = platform::hostSettings();
+  SDL_LockAudioDevice(sound.device);
+  sound.voice->wave.setTone(peakLevel(settings.volume), !settings.rawSpeaker);
+  SDL_UnlockAudioDevice(sound.device);
+}
 
 void speakerChanged(uint16_t hertz, uint64_t cycles) {
   if (sound.voice) sound.voice->track.change(cycles, hertz);

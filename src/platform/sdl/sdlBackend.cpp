@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/hostSettings.h"
 #include "platform/keyboard.h"
 #include "platform/scriptedClock.h"
 #include "platform/sdl/sdlAudio.h"
@@ -57,6 +58,15 @@ void shutdown() {
   SDL_Quit();
 }
 
+// The player changed a setting in the game: the window, the sound and the
+// controllers follow at once.
+void applySettings(const platform::HostSettings& before) {
+  const platform::HostSettings& now = platform::hostSettings();
+  if (now.volume != before.volume || now.rawSpeaker != before.rawSpeaker) detail::soundSettingsChanged();
+  if (now.controllers != before.controllers) detail::enableControllers(now.controllers);
+  detail::videoSettingsChanged(before);
+}
+
 const platform::Backend backend{"sdl",
                                 detail::openDisplay,
                                 detail::closeDisplay,
@@ -74,15 +84,15 @@ void start(const Options& chosen) {
   detail::resetInputGate();
   platform::resetScriptedClock();
   platform::keepUpWith(options.recording ? detail::realNow : nullptr);
-  if (options.scale < 1) options.scale = 1;
   started = detail::Clock::now();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(0);
   platform::useBackend(backend);
   platform::takeCloseRequest();
   platform::setKeyboardLocks(SDL_GetModState() & KMOD_CAPS, SDL_GetModState() & KMOD_NUM);
-  detail::startControllers(options.gamepad);
+  detail::startControllers(platform::hostSettings().controllers);
   detail::openSound();
+  platform::setSettingsApplier(applySettings);
 }
 
 }  // namespace sdl

@@ -6,13 +6,11 @@
 
 namespace sdl {
 
+// How the run goes; what the player may change (the window, the sound, the
+// controllers) comes from the host's settings (platform/hostSettings.h),
+// which the backend follows from the start and through every change.
 struct Options {
-  bool fullscreen = false;
-  int scale = 3;  // the window starts 320 * scale by 240 * scale
-  bool mute = false;
-  int volume = 50;      // 0..100; 50 is the level the game was made at
-  bool cone = true;     // the speaker's cone softens the square wave
-  bool gamepad = true;  // controllers steer and press keys
+  bool mute = false;  // no sound device at all
   // Playing a recording: its scripted events drive the game, the player's
   // keys and mouse are left alone (closing the window still asks).
   bool replay = false;

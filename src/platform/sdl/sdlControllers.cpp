@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gamepad.h"
+#include "platform/hostSettings.h"
 #include "platform/sdl/sdlBackend.h"
 
 namespace sdl::detail {
@@ -24,7 +25,21 @@ void startControllers(bool wanted) {
   if (wanted) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void enableControllers(bool wanted) {
+  platform::padReleaseAll();
+  closeControllers();
+  if (!wanted) return;
+  // Once started, controllers plugged in earlier are announced no more.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return;
+  }
+  for (int index = 0; index < SDL_NumJoysticks(); ++index)
+    if (SDL_IsGameController(index)) controllerAdded(index);
+}
+
 void controllerAdded(int deviceIndex) {
+  if (!platform::hostSettings().controllers) return;
   if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers.push_back(c);
 }
 

@@ -9,6 +9,8 @@ namespace sdl::detail {
 // plugged in now and later arrive as "added" events.
 void startControllers(bool wanted);
 void closeControllers();
+// The player turned controllers on or off: off lets go of all they hold.
+void enableControllers(bool wanted);
 
 void controllerAdded(int deviceIndex);
 void controllerRemoved(SDL_JoystickID id);

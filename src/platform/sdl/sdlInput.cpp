@@ -98,7 +98,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP: controllerButton(event.cbutton); break;
     case SDL_CONTROLLERAXISMOTION: controllerAxis(event.caxis); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layOut();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) display->shown.stale = true;
       break;
     default: break;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ void outputSize(int& width, int& height) {
 void layOut() {
   int w = 0, h = 0;
   outputSize(w, h);
-  display->view = platform::fitView(w, h);
+  display->view = platform::fitPicture(w, h, platform::hostSettings().fit);
   if (!display->renderer) {
     display->shown.stale = true;
     return;
@@ -204,16 +205,16 @@ bool startVideo() {
 
 // The window at the size or full screen the player asked for, with its way
 // of drawing and its refresh rate; none if it cannot be had.
-std::unique_ptr<Window> createWindow(const Options& options) {
+std::unique_ptr<Window> createWindow(const platform::HostSettings& settings) {
   auto d = std::make_unique<Window>();
   d->windowed =
-      SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), 320 * options.scale, 240 * options.scale};
+      SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), settings.windowWidth, settings.windowHeight};
   // Full screen starts as a window already covering the screen: with no
   // window manager to honour the full-screen request, it still does.
   SDL_Rect at = d->windowed;
-  if (options.fullscreen) SDL_GetDisplayBounds(0, &at);
+  if (settings.fullscreen) SDL_GetDisplayBounds(0, &at);
   const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d->window = SDL_CreateWindow("Vellmor", at.x, at.y, at.w, at.h, flags);
   if (!d->window || !chooseDrawing(*d)) {
     std::fprintf(stderr, "vellmor: cannot open a window: %s\n", SDL_GetError());
@@ -242,7 +243,7 @@ void showIcon() {
 
 bool openDisplay() {
   if (!startVideo()) return false;
-  auto d = createWindow(runOptions());
+  auto d = createWindow(platform::hostSettings());
   if (!d) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -266,13 +267,17 @@ void closeDisplay() {
 
 uint64_t refreshCycles() { return display && !scriptedTime() ? display->refresh : platform::timerCyclesPerSecond / 70; }
 
+namespace {
+
+bool isFullscreen() { return SDL_GetWindowFlags(display->window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
 // Full screen is asked of the window manager; the window is also moved and
 // sized to cover the screen first, so that without a window manager (which
 // would ignore the request) the picture is laid out for the window it is in.
-void toggleFullscreen() {
+void setFullscreen(bool wanted) {
   SDL_Window* window = display->window;
-  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (full) {
+  if (wanted == isFullscreen()) return;
+  if (!wanted) {
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowSize(window, display->windowed.w, display->windowed.h);
     SDL_SetWindowPosition(window, display->windowed.x, display->windowed.y);
@@ -287,6 +292,36 @@ void toggleFullscreen() {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   layOut();
+}
+
+}  // namespace
+
+// Alt+Enter: the player's own change, kept in the settings.
+void toggleFullscreen() {
+  setFullscreen(!isFullscreen());
+  platform::HostSettings settings = platform::hostSettings();
+  settings.fullscreen = isFullscreen();
+  platform::hostChangedSettings(settings);
+}
+
+// The window's size, kept in the settings while it is not full screen.
+void windowResized() {
+  layOut();
+  if (isFullscreen() || (SDL_GetWindowFlags(display->window) & SDL_WINDOW_MAXIMIZED)) return;
+  platform::HostSettings settings = platform::hostSettings();
+  SDL_GetWindowSize(display->window, &settings.windowWidth, &settings.windowHeight);
+  settings.windowWidth = std::max(settings.windowWidth, platform::minimumWindowSide);
+  settings.windowHeight = std::max(settings.windowHeight, platform::minimumWindowSide * 5 / 8);
+  platform::hostChangedSettings(settings);
+}
+
+void videoSettingsChanged(const platform::HostSettings& before) {
+  if (!display) return;
+  const platform::HostSettings& now = platform::hostSettings();
+  if (now.fullscreen != before.fullscreen) setFullscreen(now.fullscreen);
+  const bool resized = now.windowWidth != before.windowWidth || now.windowHeight != before.windowHeight;
+  if (resized && !isFullscreen()) SDL_SetWindowSize(display->window, now.windowWidth, now.windowHeight);
+  if (now.fit != before.fit) layOut();
 }
 
 }  // namespace sdl::detail

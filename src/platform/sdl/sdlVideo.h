@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/hostSettings.h"
 #include "platform/present.h"
 
 namespace sdl::detail {
@@ -40,7 +41,12 @@ SDL_Surface* pictureSurface(SDL_Window* window);
 void outputSize(int& width, int& height);
 // The view fitted to the window's size again, and shown afresh.
 void layOut();
+// Alt+Enter, kept in the settings.
 void toggleFullscreen();
+// The window dragged to a new size: laid out again, the size kept.
+void windowResized();
+// The player changed full screen, the window's size or the picture's fit.
+void videoSettingsChanged(const platform::HostSettings& before);
 
 // The scaled picture, in its texture, into the view; black bars round it.
 void drawView(SDL_Renderer* renderer, SDL_Texture* texture, const platform::ViewRect& view);

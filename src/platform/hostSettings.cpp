@@ -1,0 +1,42 @@
+#include "platform/hostSettings.h"
+
+#include "platform/screenshot.h"
+
+namespace platform {
+
+namespace {
+HostSettings current;
+SettingsHook applier = nullptr, listener = nullptr;
+TestToneHook testTone = nullptr;
+}  // namespace
+
+const HostSettings& hostSettings() { return current; }
+
+void changeHostSettings(const HostSettings& settings) {
+  const HostSettings before = current;
+  current = settings;
+  setScreenshotScale(current.screenshotScale);
+  if (applier && !(before == current)) applier(before);
+}
+
+void hostChangedSettings(const HostSettings& settings) {
+  const HostSettings before = current;
+  current = settings;
+  if (listener && !(before == current)) listener(before);
+}
+
+void setSettingsApplier(SettingsHook apply) { applier = apply; }
+void setSettingsListener(SettingsHook hook) { listener = hook; }
+void setTestToneHook(TestToneHook hook) { testTone = hook; }
+
+void playTestTone() {
+  if (testTone) testTone();
+}
+
+void resetHostSettings() {
+  current = HostSettings{};
+  applier = listener = nullptr;
+  testTone = nullptr;
+}
+
+}  // namespace platform
