@@ -8,6 +8,7 @@
 #include "flow/hostOptions.h"
 #include "flow/playerSettings.h"
 #include "flow/runEnd.h"
+#include "flow/runSettings.h"
 #include "flow/startup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -52,67 +53,18 @@ void chooseFolders(const HostOptions& options) {
   if (!folders.found) dataSearchNote = foldersLookedIn(folders);
 }
 
-// The settings file a run reads and keeps: --config's, else the player's
-// own; none with --no-config, and none for a headless run or a replay (tests
-// and tools, which must not depend on the player's settings nor change
-// them) unless --config names one.
-std::string settingsFileFor(const HostOptions& options) {
-  if (options.noConfig) return "";
-  if (!options.config.empty()) return options.config;
-  if (options.headless || !options.replay.empty()) return "";
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  return defaultSettingsPath(xdg ? xdg : "", home ? home : "");
-}
-
-// The options the settings give, for the command line to change.
-HostOptions optionsFrom(const platform::HostSettings& host) {
-  HostOptions options;
-  options.volume = host.volume;
-  options.rawSpeaker = host.rawSpeaker;
-  options.fullscreen = host.fullscreen;
-  options.gamepad = host.controllers;
-  options.screenshotScale = host.screenshotScale;
-  return options;
-}
-
-// The settings in effect: the file's, with the command line's over them.
-PlayerSettings settingsWith(const PlayerSettings& kept, const HostOptions& options) {
-  PlayerSettings used = kept;
-  used.host.volume = options.volume;
-  used.host.rawSpeaker = options.rawSpeaker;
-  used.host.fullscreen = options.fullscreen;
-  used.host.controllers = options.gamepad;
-  used.host.screenshotScale = options.screenshotScale;
-  if (options.scale > 0) {
-    used.host.windowWidth = 320 * options.scale;
-    used.host.windowHeight = 240 * options.scale;
-  }
-  return used;
-}
-
-// Reads the command line twice: once to learn which settings file, then
-// over the settings that file holds.
-bool readOptions(int argc, char** argv, HostOptions& options, PlayerSettings& kept, std::string& file) {
-  std::string error;
-  if (!parseHostOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "vellmor: %s\n%s\n", error.c_str(), hostUsage().c_str());
-    return false;
-  }
-  if (options.help || options.version) return true;
-  file = settingsFileFor(options);
-  if (!file.empty()) readSettingsFile(file, kept);
-  options = optionsFrom(kept.host);
-  return parseHostOptions(argc, argv, options, error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  HostOptions options;
-  PlayerSettings kept;
-  std::string settingsFile, error;
-  if (!readOptions(argc, argv, options, kept, settingsFile)) return 2;
+  RunSettings run;
+  std::string error;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (!readRunSettings(argc, argv, xdg ? xdg : "", home ? home : "", run, error)) {
+    std::fprintf(stderr, "vellmor: %s\n%s\n", error.c_str(), hostUsage().c_str());
+    return 2;
+  }
+  const HostOptions& options = run.options;
   if (options.help) {
     std::printf("%s\n\n%s\n", hostUsage().c_str(), hostHelp().c_str());
     return 0;
@@ -122,9 +74,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   uint32_t seed = options.seeded ? options.seed : platform::timeOfDayHundredths();
-  platform::changeHostSettings(settingsWith(kept, options).host);
+  platform::changeHostSettings(run.inEffect.host);
   if (!startBackend(options, seed)) return 2;
-  startPlayerSettings(settingsFile, kept, settingsWith(kept, options));
+  startPlayerSettings(run.file, run.kept, run.inEffect);
   chooseFolders(options);
   if (!options.record.empty() && !platform::startRecording(options.record, versionNumber, seed, error)) {
     std::fprintf(stderr, "vellmor: %s\n", error.c_str());

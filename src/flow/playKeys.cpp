@@ -42,7 +42,10 @@ constexpr PlayActionRow rows[playActionCount] = {
 
 // Names the player reads: the grey key's name for the keys the keypad and
 // the grey block share.
-bool sharedWithGreyKey(uint8_t key) { return key >= scanKeypad7 && key <= scanKeypadDot && key != scanKeypadMinus && key != scanKeypadPlus && key != scanKeypad5; }
+bool sharedWithGreyKey(uint8_t key) {
+  return key >= scanKeypad7 && key <= scanKeypadDot && key != scanKeypadMinus && key != scanKeypadPlus &&
+         key != scanKeypad5;
+}
 
 }  // namespace
 
@@ -93,7 +96,12 @@ void usePlayKeys(const PlayKeys& keys) {
   setPlayKeyMap(map);
 }
 
-std::string playKeyName(uint8_t key) { return keyName(key, sharedWithGreyKey(key)); }
+// Letters as printed on the keys: capitals.
+std::string playKeyName(uint8_t key) {
+  std::string name = keyName(key, sharedWithGreyKey(key));
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
+  return name;
+}
 
 bool playKeyByName(const std::string& name, uint8_t& key) {
   bool grey = false;

@@ -98,8 +98,7 @@ bool readKeyLine(const std::string& name, const std::string& value, KeyLine& rea
   return true;
 }
 
-bool readLine(const std::string& line, PlayerSettings& settings, std::vector<KeyLine>& keyLines,
-              std::string& problem) {
+bool readLine(const std::string& line, PlayerSettings& settings, std::vector<KeyLine>& keyLines, std::string& problem) {
   const size_t equals = line.find('=');
   if (equals == std::string::npos) {
     problem = "not a setting (name = value)";
@@ -131,9 +130,11 @@ void bindKeyLines(const std::vector<KeyLine>& keyLines, PlayKeys& keys, std::vec
   for (const KeyLine& read : keyLines) {
     int holder = -1;
     const BindResult result = bindPlayKey(keys, read.action, read.key, holder);
-    if (result == BindResult::reserved) problems.push_back({read.line, read.name + ": " + read.value + " is not for binding"});
+    if (result == BindResult::reserved)
+      problems.push_back({read.line, read.name + ": " + read.value + " is not for binding"});
     if (result == BindResult::taken)
-      problems.push_back({read.line, read.name + ": " + read.value + " is already " + keyPrefix + playActionRow(holder).name});
+      problems.push_back(
+          {read.line, read.name + ": " + read.value + " is already " + keyPrefix + playActionRow(holder).name});
   }
   for (int action = 0; action < playActionCount; ++action) {
     int holder = -1;

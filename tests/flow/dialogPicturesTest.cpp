@@ -8,6 +8,7 @@
 #include "flow/heroScreens.h"
 #include "flow/mainMenu.h"
 #include "flow/messageBoxes.h"
+#include "flow/settingsScreen.h"
 #include "flow/startup.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -44,13 +45,13 @@ class DialogPicturesTest : public HeadlessTest {
 
   // The screen while `show` waits, a few ticks in; `answer` then closes it.
   static ::testing::AssertionResult showsAs(const std::string& name, const std::function<void()>& show,
-                                            const char* answer = "tap Enter") {
+                                            const char* answer = "tap Enter", uint32_t shotAfter = 6) {
     const uint32_t now = platform::tickCount();
     std::string error;
     if (!headless::loadScript(std::to_string(now + 10) + " " + answer + "\n", error))
       return ::testing::AssertionFailure() << error;
     headless::setTickLimit(now + 200);
-    shot() = Shot{now + 6, {}, {}};
+    shot() = Shot{now + shotAfter, {}, {}};
     platform::setTickHandler([] {
       if (platform::tickCount() != shot().tick) return;
       shot().pixels.assign(platform::screenSurface(), platform::screenSurface() + 64000);
@@ -72,6 +73,8 @@ TEST_F(DialogPicturesTest, TheBoxesOverPlay) {
   EXPECT_TRUE(showsAs(
       "dialog-quit", [] { askYesNo("QUIT back to the main menu? Are you sure?"); }, "tap N"));
   EXPECT_TRUE(showsAs("dialog-notice", [] { showNotice("There is no saved game to load."); }));
+  EXPECT_TRUE(showsAs("settings", showSettings));
+  EXPECT_TRUE(showsAs("settings-keys", showSettings, "tap K\n+15 tap Esc\n+5 tap Enter", 20));
   EXPECT_TRUE(showsAs("dialog-victory", showVictoryMessage));
   EXPECT_TRUE(showsAs("dialog-rescue", showRescueMessage));
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "flow/keyboardHandler.h"
+#include "flow/playKeys.h"
 #include "input/sound.h"
 #include "platform/keyboard.h"
 #include "render/frameBuffer.h"
@@ -33,11 +34,12 @@ TEST_F(KeyboardHandlerTest, KeysPostTheirCommands) {
   struct Case {
     uint8_t scan;
     int16_t command;
-  } cases[] = {
-      {59, aboutCommand},        {60, toggleSoundCommand},   {61, nextColourCommand},   {62, instructionsCommand},
-      {63, togglePacingCommand}, {64, pauseCommand},         {25, pauseCommand},        {65, debugLightCommand},
-      {66, debugGhostCommand},   {67, debugReviveCommand},   {68, debugGiveAllCommand}, {69, numLockCommand},
-      {57, dropItemCommand},     {46, nextColourKeyCommand}, {31, saveGameCommand},     {38, loadGameCommand}};
+  } cases[] = {{59, aboutCommand},        {60, toggleSoundCommand},   {61, nextColourCommand},
+               {62, instructionsCommand}, {63, togglePacingCommand},  {64, pauseCommand},
+               {25, pauseCommand},        {65, debugLightCommand},    {66, debugGhostCommand},
+               {67, debugReviveCommand},  {68, debugGiveAllCommand},  {69, numLockCommand},
+               {57, dropItemCommand},     {46, nextColourKeyCommand}, {31, saveGameCommand},
+               {38, loadGameCommand},     {87, settingsCommand}};
   for (const Case& c : cases) {
     pendingCommand = 0;
     press(c.scan);
@@ -136,6 +138,43 @@ TEST_F(KeyboardHandlerTest, InstallingTwiceOnlyClearsAndRemovingGivesTheKeysBack
   EXPECT_TRUE(platform::keyWaiting());
   EXPECT_EQ(platform::readKey(), 'a');
   EXPECT_EQ(keyboardInstalled, 0);
+}
+
+// The player's bindings turn a key into the key the handler knows for its
+// action; a key whose action moved does nothing; a controller's keys (which
+// the game already knows) and keys outside play are never turned.
+TEST_F(KeyboardHandlerTest, ThePlayersKeysReachTheHandlerAsTheGamesOwn) {
+  PlayKeys keys = defaultPlayKeys();
+  int holder = -1;
+  ASSERT_EQ(bindPlayKey(keys, northAction, 17 /* W */, holder), BindResult::bound);
+  ASSERT_EQ(bindPlayKey(keys, dropAction, 32 /* D */, holder), BindResult::bound);
+  usePlayKeys(keys);
+
+  press(17);
+  EXPECT_EQ(player.facing, north);
+  EXPECT_EQ(player.walking, 1);
+  release(17);
+  keysSeenByFrame();
+  EXPECT_EQ(player.walking, 0);
+
+  press(72, true);  // Up: north's old key, now nothing
+  EXPECT_EQ(player.walking, 0);
+  press(57);  // Space: drop's old key
+  EXPECT_EQ(pendingCommand, noCommand);
+  press(32);
+  EXPECT_EQ(pendingCommand, dropItemCommand);
+  pendingCommand = 0;
+  press(31);  // S: untouched
+  EXPECT_EQ(pendingCommand, saveGameCommand);
+
+  platform::feedGameKey(72, true, false);  // a controller's Up
+  EXPECT_EQ(player.facing, north);
+  EXPECT_EQ(player.walking, 1);
+
+  removeKeyboard();  // outside play the letters are the letters again
+  platform::feedKeyEvent(17, false, false);
+  EXPECT_EQ(platform::readKey(), 'w');
+  usePlayKeys(defaultPlayKeys());
 }
 
 }  // namespace
