@@ -14,8 +14,8 @@ std::string settingsFileFor(const HostOptions& options, const std::string& xdgCo
 
 struct RunSettings {
   HostOptions options;
-  std::string file;        // "" keeps nothing
-  PlayerSettings kept;     // what the file holds
+  std::string file;         // "" keeps nothing
+  PlayerSettings kept;      // what the file holds
   PlayerSettings inEffect;  // with the command line over it
 };
 

@@ -107,9 +107,15 @@ TEST(SettingsFile, ABadLineIsReportedByNumberAndLeftOut) {
 // the defaults, the first would be taken for a conflict).
 TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   PlayerSettings s;
-  s.host = platform::HostSettings{.volume = 0, .rawSpeaker = true, .soundOn = false, .fullscreen = true,
-                                  .windowWidth = 1000, .windowHeight = 700, .fit = PictureFit::wholeSteps,
-                                  .screenshotScale = 8, .controllers = false};
+  s.host = platform::HostSettings{.volume = 0,
+                                  .rawSpeaker = true,
+                                  .soundOn = false,
+                                  .fullscreen = true,
+                                  .windowWidth = 1000,
+                                  .windowHeight = 700,
+                                  .fit = PictureFit::wholeSteps,
+                                  .screenshotScale = 8,
+                                  .controllers = false};
   std::swap(s.keys.key[northAction], s.keys.key[southAction]);
   std::swap(s.keys.key[saveAction], s.keys.key[loadAction]);
   s.keys.key[dropAction] = 44;  // Z
@@ -317,9 +323,18 @@ class SettingsScreenTest : public SettingsTest {
 // (the test tone at the new volume) and in the file.
 TEST_F(SettingsScreenTest, KeysChangeEverySettingAndEachIsKept) {
   headless::logSpeaker(true);
-  runMenu({{5, "tap O"},   {10, "tap Equals"}, {20, "tap Equals"}, {30, "tap Minus"}, {40, "tap S"},
-           {45, "tap F"},  {50, "tap P"},      {55, "tap C"},      {60, "tap G"},     {65, "tap Right"},
-           {75, "tap Enter"}, {85, "tap Q"}});
+  runMenu({{5, "tap O"},
+           {10, "tap Equals"},
+           {20, "tap Equals"},
+           {30, "tap Minus"},
+           {40, "tap S"},
+           {45, "tap F"},
+           {50, "tap P"},
+           {55, "tap C"},
+           {60, "tap G"},
+           {65, "tap Right"},
+           {75, "tap Enter"},
+           {85, "tap Q"}});
   const platform::HostSettings& h = settingsInEffect().host;
   EXPECT_EQ(h.volume, 70);
   EXPECT_TRUE(h.rawSpeaker);
@@ -338,12 +353,23 @@ TEST_F(SettingsScreenTest, KeysChangeEverySettingAndEachIsKept) {
 // action has, or one kept for the game, is refused and changes nothing;
 // Esc keeps the old key; Defaults brings the game's own back.
 TEST_F(SettingsScreenTest, TheKeysPageBindsRefusesAndRestores) {
-  runMenu({{5, "tap O"},       {10, "tap K"},  {20, "tap Enter"}, {25, "tap W"},      // North on W
-           {35, "tap Down"},   {40, "tap Enter"}, {45, "tap S"},                      // North-east on S: Save's
-           {55, "tap Enter"},  {60, "tap F11"},                                       // F11: the settings'
-           {65, "tap Enter"},  {68, "tap Esc"},                                       // Esc: kept as it was
-           {70, "tap Down"},   {75, "tap Enter"}, {80, "tap Up"},                     // East on Up: free now
-           {90, "tap Esc"},    {95, "tap Enter"}, {100, "tap Q"}});
+  runMenu({{5, "tap O"},
+           {10, "tap K"},
+           {20, "tap Enter"},
+           {25, "tap W"},  // North on W
+           {35, "tap Down"},
+           {40, "tap Enter"},
+           {45, "tap S"},  // North-east on S: Save's
+           {55, "tap Enter"},
+           {60, "tap F11"},  // F11: the settings'
+           {65, "tap Enter"},
+           {68, "tap Esc"},  // Esc: kept as it was
+           {70, "tap Down"},
+           {75, "tap Enter"},
+           {80, "tap Up"},  // East on Up: free now
+           {90, "tap Esc"},
+           {95, "tap Enter"},
+           {100, "tap Q"}});
   const PlayKeys& keys = settingsInEffect().keys;
   EXPECT_EQ(keys.key[northAction], 17);
   EXPECT_EQ(keys.key[northEastAction], defaultPlayKeys().key[northEastAction]);

@@ -44,7 +44,9 @@ class Game:
         self.shots = 0
         self.out = open(os.path.join(WORK, name + ".out"), "w")
         # SDL's driver libraries leave blocks a sanitized build's leak check cannot name.
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
+        # The settings go to a folder of the test's own, never the player's.
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0",
+                   XDG_CONFIG_HOME=os.path.join(WORK, "config"))
         self.process = subprocess.Popen([VELLMOR, *options], cwd=WORK, env=env, stdout=self.out,
                                         stderr=subprocess.STDOUT)
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vellmor$"], capture_output=True,
@@ -74,8 +76,13 @@ class Game:
         with open(path, "rb") as file:
             return read_xwd(file.read())
 
+    whole_steps = False  # the settings' other fit: whole-number steps of 320 x 240
+
     def view(self, width, height):
         """The picture's place in the window: 4:3, as large as fits, centred."""
+        step = min(width // 320, height // 240)
+        if self.whole_steps and step >= 1:
+            return (width - 320 * step) // 2, (height - 240 * step) // 2, 320 * step, 240 * step
         w = min(width, height * 4 // 3)
         h = w * 3 // 4
         return (width - w) // 2, (height - h) // 2, w, h
@@ -307,6 +314,66 @@ def letters_by_label():
             subprocess.run(["setxkbmap", "us"], check=False, timeout=30)
 
 
+def settings_are_changed_and_kept():
+    """The settings screen from the menu by O: the picture's fit and the East
+    key moved to D; the window dragged to a new size; all of it there again
+    in the next run, started bare as a desktop launcher starts it."""
+    conf = os.path.join(WORK, "config", "vellmor", "vellmor.conf")
+    shutil.rmtree(os.path.join(WORK, "config"), ignore_errors=True)
+    game = Game("--seed", "3", name="settings")
+    _, _, width, height = game.geometry()
+    check((width, height) == (960, 720), f"a first run opens a 960 x 720 window ({width} x {height})")
+    menu = game.past_the_logo()
+    game.key("o")
+    shown = game.wait_for("settings", lambda p: differing(game, menu, p, 60, 40, 260, 160) > 10000)
+    check(differing(game, menu, shown, 60, 40, 260, 160) > 10000, "O opens the settings over the menu")
+    game.key("p")
+    game.key("k")
+    keys = game.wait_for("keys", lambda p: differing(game, shown, p, 10, 20, 300, 190) > 10000)
+    # Each dialog forgets keys typed before it waits, so each step waits to be seen.
+    game.click(85, 52)  # East
+    game.wait_for("asks", lambda p: differing(game, keys, p, 11, 9, 309, 19) > 100)  # "Press the new key..."
+    game.key("d")
+    deadline = time.time() + 15
+    while time.time() < deadline and "key-east = D" not in (open(conf).read() if os.path.exists(conf) else ""):
+        time.sleep(0.2)
+    text = open(conf).read() if os.path.exists(conf) else ""
+    check("key-east = D\n" in text and "picture = whole-steps\n" in text,
+          "the new fit and the new key are in the settings file at once")
+    bound = game.settled("bound", (10, 5, 310, 195))
+    game.key("Escape")
+    game.wait_for("back", lambda p: differing(game, bound, p, 10, 5, 310, 195) > 10000)
+    game.key("Return")
+    check(menu_shown(game, game.wait_for("closed", lambda p: menu_shown(game, p))), "Esc, then Enter: the menu again")
+    game.whole_steps = True
+    xdo("windowsize", game.window, 800, 600)
+    dragged = game.wait_for("dragged", lambda p: p.width == 800 and menu_shown(game, p))
+    check(menu_shown(game, dragged) and dragged.at(40, 300) == (0, 0, 0) and dragged.at(760, 300) == (0, 0, 0),
+          "in whole steps the menu shows 640 x 480 in the middle of an 800 x 600 window")
+    game.key("s")
+    game.wait_for("play", lambda p: not menu_shown(game, p))
+    standing = game.settled("standing", (110, 95, 132, 118))
+    game.key("d", hold=1.5)
+    walked = game.shot("walked")
+    check(differing(game, standing, walked, 110, 95, 132, 118) > 60, "D, the new East key, walks the hero east")
+    game.key("Escape")
+    game.wait_for("asked", lambda p: differing(game, walked, p, 60, 85, 260, 110) > 2000)
+    game.key("y")
+    menu = game.wait_for("menu", lambda p: menu_shown(game, p))
+    game.key("q")
+    game.wait_for("credits", lambda p: differing(game, menu, p, 0, 0, 320, 200) > 20000)
+    game.key("Return")
+    code, _ = game.finish()
+    text = open(conf).read() if os.path.exists(conf) else ""
+    check(code == 0 and "window = 800x600\n" in text, f"the window's size is kept at the end (exit {code})")
+
+    again = Game(name="settings-again")
+    _, _, width, height = again.geometry()
+    check((width, height) == (800, 600), f"the next run opens the window as it was left ({width} x {height})")
+    again.process.kill()
+    again.finish()
+
+
 def no_display():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["SDL_AUDIODRIVER"] = "dummy"
@@ -323,7 +390,7 @@ def main():
     for name in ("VELLMOR.IDF", "VELLMOR.IMG", "VELLMOR.TXT"):
         shutil.copy(os.path.join(DATA, name), WORK)
     for test in (play_and_leave, resizing_keeps_the_picture_whole, full_screen_shows_the_whole_picture,
-                 the_desktop_knows_the_window, letters_by_label, no_display):
+                 the_desktop_knows_the_window, letters_by_label, settings_are_changed_and_kept, no_display):
         try:
             test()
         except Exception as error:  # a tool that failed, a window that never came
