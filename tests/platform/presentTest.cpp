@@ -295,4 +295,23 @@ TEST(SquareWaveTest, VolumeScalesTheLevel) {
   EXPECT_EQ(renderTone(440, 0.0f, true).peak, 0.0f);
 }
 
+// The player's change of volume and softening while the wave sounds: from
+// the next samples on, it is the wave the new settings make afresh.
+TEST(SquareWaveTest, ANewToneTakesOverWhileItSounds) {
+  platform::SquareWave wave(48000, 0.36f, true);
+  wave.setFrequency(440);
+  std::vector<float> first(4800), out(47000);
+  wave.render(first.data(), int(first.size()));
+  wave.setTone(0.18f, false);
+  wave.render(out.data(), int(out.size()));
+  Tone changed;
+  for (size_t i = 1000; i < out.size(); ++i) {
+    changed.edges += double(out[i] - out[i - 1]) * double(out[i] - out[i - 1]);
+    changed.peak = std::max(changed.peak, std::abs(out[i]));
+  }
+  const Tone fresh = renderTone(440, 0.18f, false);
+  EXPECT_NEAR(changed.peak, fresh.peak, 0.01f);
+  EXPECT_GT(changed.edges, renderTone(440, 0.18f, true).edges * 1.3) << "raw again: the hard edges are back";
+}
+
 }  // namespace

@@ -174,9 +174,15 @@ TEST_F(SdlBackendTest, LetterCommandsGoByTheLabelInEveryLayout) {
 }
 
 TEST_F(SdlBackendTest, AltEnterTogglesFullScreenAndIsNoKey) {
+  static int heard = 0;
+  heard = 0;
+  platform::setSettingsListener([](const platform::HostSettings&) { ++heard; });
   sdl::pushKey(usageReturn, true, true);
   sdl::pushKey(usageReturn, false, true);
   EXPECT_EQ(drainQueue(), std::vector<int>{});
+  EXPECT_TRUE(platform::hostSettings().fullscreen) << "kept in the settings";
+  EXPECT_GE(heard, 1) << "and the game told";
+  platform::setSettingsListener(nullptr);
   sdl::pushKey(usageReturn, true);
   EXPECT_EQ(drainQueue(), std::vector<int>{13});
 }
@@ -385,6 +391,70 @@ TEST_F(SdlBackendTest, AControllerIsTheKeyboardTheGameKnows) {
   sdl::unplugVirtualController();
   poll();
   EXPECT_EQ(received, (std::vector<uint8_t>{224, 77 + 128})) << "let go when unplugged";
+  platform::setKeyboardHandler(nullptr);
+}
+
+// The player's settings change the window at once: whole steps leave a
+// black frame round the largest whole enlargement; fill uses the window.
+TEST_F(SdlBackendTest, ThePicturesFitFollowsTheSettingAtOnce) {
+  uint8_t palette[768] = {};
+  palette[3 * 7 + 1] = 63;
+  platform::writePalette(palette);
+  std::memset(platform::screenSurface(), 7, platform::screenBytes);
+  platform::hideMousePointer();
+  sdl::resizeWindow(960, 600);
+  for (const platform::PictureFit fit : {platform::PictureFit::wholeSteps, platform::PictureFit::fill}) {
+    platform::HostSettings settings = platform::hostSettings();
+    settings.fit = fit;
+    platform::changeHostSettings(settings);
+    platform::waitVerticalRetrace();
+    platform::waitVerticalRetrace();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl::windowPixels(pixels, w, h));
+    ASSERT_EQ(w, 960);
+    const bool whole = fit == platform::PictureFit::wholeSteps;
+    EXPECT_EQ(pixels[size_t(30 * w + 100)] & 0xFFFFFF, whole ? 0u : 0x00FF00u) << "above the 640 x 480 picture";
+    EXPECT_EQ(pixels[size_t(300 * w + 480)] & 0xFFFFFF, 0x00FF00u) << "its middle";
+  }
+}
+
+// Controllers turned off let go of what they hold and press nothing more;
+// turned on again, the one plugged in steers again.
+TEST_F(SdlBackendTest, ControllersTurnedOffAndOnAgain) {
+  ASSERT_TRUE(sdl::plugVirtualController());
+  received.clear();
+  platform::setKeyboardHandler(record);
+  auto poll = [] {
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      platform::tickCount();
+    }
+  };
+  auto controllers = [](bool on) {
+    platform::HostSettings settings = platform::hostSettings();
+    settings.controllers = on;
+    platform::changeHostSettings(settings);
+  };
+  poll();
+  sdl::setVirtualStick(30000, 0);
+  poll();
+  controllers(false);
+  poll();
+  sdl::setVirtualButton(0, true);
+  poll();
+  sdl::setVirtualButton(0, false);
+  poll();
+  EXPECT_EQ(received, (std::vector<uint8_t>{224, 77, 224, 77 + 128})) << "let go, then nothing";
+  received.clear();
+  controllers(true);
+  poll();
+  sdl::setVirtualButton(0, true);
+  poll();
+  EXPECT_EQ(received, (std::vector<uint8_t>{57})) << "A presses Space again";
+  sdl::setVirtualButton(0, false);
+  sdl::unplugVirtualController();
+  poll();
   platform::setKeyboardHandler(nullptr);
 }
 
