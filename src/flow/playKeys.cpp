@@ -98,6 +98,7 @@ void usePlayKeys(const PlayKeys& keys) {
 
 // Letters as printed on the keys: capitals.
 std::string playKeyName(uint8_t key) {
+  if (key == 0) return "none";
   std::string name = keyName(key, sharedWithGreyKey(key));
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
   return name;

@@ -66,7 +66,8 @@ void buildPlayKeyMap(const PlayKeys& keys, uint8_t map[128]);
 // Hands the keyboard the map for `keys` (none at all for the defaults).
 void usePlayKeys(const PlayKeys& keys);
 
-// "Up", "S", "F5", "Space": as the settings file and the screen show a key.
+// "Up", "S", "F5", "Space": as the settings file and the screen show a key
+// ("none" for no key).
 std::string playKeyName(uint8_t key);
 // Any name a script may use for a key (platform/keyNames.h); false if none.
 bool playKeyByName(const std::string& name, uint8_t& key);

@@ -89,7 +89,8 @@ bool readKeyLine(const std::string& name, const std::string& value, KeyLine& rea
     problem = "no key of play is called '" + name + "'";
     return false;
   }
-  if (!playKeyByName(value, read.key)) {
+  read.key = 0;  // "none": the action has no key
+  if (value != "none" && !playKeyByName(value, read.key)) {
     problem = name + ": no key is called '" + value + "'";
     return false;
   }
@@ -121,6 +122,13 @@ bool readLine(const std::string& line, PlayerSettings& settings, std::vector<Key
   return false;
 }
 
+// The file's last word on `action` is "none".
+bool namedNone(const std::vector<KeyLine>& keyLines, int action) {
+  for (auto read = keyLines.rbegin(); read != keyLines.rend(); ++read)
+    if (read->action == action) return read->key == 0;
+  return false;
+}
+
 // The actions the file names start from no key; each line then binds its
 // key in turn, refused if another action has it or it is not for binding.
 // An action left without a key gets its old one back if that is free.
@@ -129,6 +137,7 @@ void bindKeyLines(const std::vector<KeyLine>& keyLines, PlayKeys& keys, std::vec
   for (const KeyLine& read : keyLines) keys.key[read.action] = 0;
   for (const KeyLine& read : keyLines) {
     int holder = -1;
+    if (read.key == 0) continue;
     const BindResult result = bindPlayKey(keys, read.action, read.key, holder);
     if (result == BindResult::reserved)
       problems.push_back({read.line, read.name + ": " + read.value + " is not for binding"});
@@ -138,7 +147,7 @@ void bindKeyLines(const std::vector<KeyLine>& keyLines, PlayKeys& keys, std::vec
   }
   for (int action = 0; action < playActionCount; ++action) {
     int holder = -1;
-    if (keys.key[action] == 0) bindPlayKey(keys, action, before.key[action], holder);
+    if (keys.key[action] == 0 && !namedNone(keyLines, action)) bindPlayKey(keys, action, before.key[action], holder);
   }
 }
 
@@ -194,7 +203,8 @@ std::string settingsText(const PlayerSettings& settings) {
       "# The keys of play, by the name on the key (a letter as printed on the key\n"
       "# in your layout; Up, Left, Home, PgUp, End, PgDn also stand for the\n"
       "# keypad's 8, 4, 7, 9, 1, 3; Space, Enter, Tab, Backspace, F1-F10, ...).\n"
-      "# Esc always asks to quit, F11 opens the settings, F12 takes a screenshot.\n";
+      "# Esc always asks to quit, F11 opens the settings, F12 takes a screenshot;\n"
+      "# none: the action has no key.\n";
   for (int action = 0; action < playActionCount; ++action)
     text += std::string(keyPrefix) + playActionRow(action).name + " = " + playKeyName(settings.keys.key[action]) + "\n";
   return text;

@@ -104,7 +104,7 @@ int16_t keyButtonY(int action) { return int16_t(30 + 11 * (action % keysPerColum
 
 std::string keyCaption(const PlayerSettings& s, int action) {
   const uint8_t key = s.keys.key[action];
-  return std::string(playActionRow(action).caption) + ": " + (key ? playKeyName(key) : "none");
+  return std::string(playActionRow(action).caption) + ": " + playKeyName(key);
 }
 
 void sayOnKeysPage(const std::string& line, uint8_t colour) {
@@ -173,7 +173,7 @@ constexpr const char* keysHelp = "Click a key of play, or the arrows and Enter; 
 
 // Rebinds `action` by the next key; says what became of it.
 void rebind(PlayerSettings& s, int action) {
-  const std::string was = s.keys.key[action] ? playKeyName(s.keys.key[action]) : "none";
+  const std::string was = playKeyName(s.keys.key[action]);
   sayOnKeysPage(std::string("Press the new key for ") + playActionRow(action).caption + " (Esc: keep " + was + ")",
                 titleColour);
   uint8_t key = 0;

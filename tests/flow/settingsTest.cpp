@@ -124,6 +124,14 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   EXPECT_NE(text.find("key-north = Down\n"), std::string::npos) << text;
   EXPECT_NE(text.find("key-drop = Z\n"), std::string::npos) << text;
   EXPECT_EQ(readBack(settingsText(PlayerSettings{})), PlayerSettings{});
+
+  // North loses its key to Drop while its own line is refused: it has none,
+  // and says so.
+  PlayerSettings lost;
+  EXPECT_EQ(readSettingsText("key-north = S\nkey-drop = Up\n", lost).size(), 1u);
+  EXPECT_EQ(lost.keys.key[northAction], 0);
+  EXPECT_NE(settingsText(lost).find("key-north = none\n"), std::string::npos);
+  EXPECT_EQ(readBack(settingsText(lost)), lost);
 }
 
 TEST(SettingsFile, TheFileLivesInTheConfigFolder) {
