@@ -200,9 +200,9 @@ std::string settingsText(const PlayerSettings& settings) {
   text += "# Game controllers steer and press keys, on or off.\n";
   text += std::string("controller = ") + onOff(h.controllers) + "\n\n";
   text +=
-      "# The keys of play, by the name on the key (a letter as printed on the key\n"
-      "# in your layout; Up, Left, Home, PgUp, End, PgDn also stand for the\n"
-      "# keypad's 8, 4, 7, 9, 1, 3; Space, Enter, Tab, Backspace, F1-F10, ...).\n"
+      "# The keys of play, by the name on the key: a letter as printed on the key\n"
+      "# in your layout, Space, Enter, Tab, Backspace, F1-F10, KP5, ...; the arrows,\n"
+      "# Home, End, PgUp, PgDn, Insert and Delete stand for the keypad's keys too.\n"
       "# Esc always asks to quit, F11 opens the settings, F12 takes a screenshot;\n"
       "# none: the action has no key.\n";
   for (int action = 0; action < playActionCount; ++action)
