@@ -37,7 +37,7 @@ const HostOption optionTable[] = {
      [](HostOptions& o, const char* v) { return readInRange(v, 1, 16, o.scale); }},
     {"--mute", nullptr, "no sound device", nullptr,
      [](HostOptions& o, const char*) { o.mute = true; return true; }},
-    {"--volume", "N", "the speaker's loudness, 0-100 (default 50)", "a whole number from 0 to 100",
+    {"--volume", "N", "the speaker's loudness, 0-100 (default: as last set, 50 at first)", "a whole number from 0 to 100",
      [](HostOptions& o, const char* v) { return readInRange(v, 0, 100, o.volume); }},
     {"--speaker", "cone|raw", "raw: the bare square wave (default cone: softened as a speaker's cone did)",
      "cone or raw",
