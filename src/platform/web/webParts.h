@@ -43,10 +43,13 @@ bool presentIfDue();
 // ---- sound (webAudio.cpp) -------------------------------------------------
 void speakerChanged(uint16_t hertz, uint64_t cycles);
 void startSoundOnFirstTouch();
+// The speaker's loudness (0..100) and whether it sounds bare or softened.
+void setSound(int volume, bool rawSpeaker);
 
 // ---- the saved games (webStorage.cpp) -------------------------------------
 void loadKeptSaves();  // returns once the browser's copies are in the save folder
 void keepSaves();      // the save folder to the browser's storage
+void keepSettings();   // the same, after the settings file changed
 
 // ---- the page's life (webPage.cpp) ---------------------------------------
 // The page's clock in milliseconds, standing still while the page is hidden:
