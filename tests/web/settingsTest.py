@@ -6,7 +6,8 @@
   East bound to J on the keys page; each change is written to vellmor.conf
   and copied to the browser's storage;
 - F11 in play opens them too (the browser does not take the key), F goes
-  full screen, and leaving full screen by the browser's means is kept;
+  full screen, and leaving full screen by the browser's means is kept; C
+  switches the controllers off, letting go of the stick's walk;
 - after a reload all is as the player left it: the file, the layout from the
   first picture on, the speaker's loudness (the test tone) and J walking
   east (the arrow no longer does).
@@ -20,8 +21,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lifeTools import reload_watching_for_question  # noqa: E402
+from padTest import STUB as PAD  # noqa: E402  (a controller, its stick set by the test)
 from pageTools import (CANVAS_LIT, canvas_signature, check, click_picture, hero, page_shown,  # noqa: E402
-                       run_page_test, settled_picture)
+                       run_page_test, settled_hero, settled_picture)
 
 SETTINGS = "/save/vellmor.conf"
 LOUDEST = 0.36  # the speaker's peak at volume 100
@@ -147,7 +149,11 @@ def change_settings(browser):
 
 
 def settings_in_play(browser):
-    """F11 opens the settings in play; F goes full screen; the browser's way out is kept."""
+    """F11 opens the settings in play; F goes full screen; the browser's way out
+    is kept; C switches the controllers off, and what they held is let go."""
+    browser.evaluate("testPad.axes[0] = 1; 0")  # the stick pushed right
+    start = hero(browser)[1]
+    browser.wait_for(f"Module._vellmorHeroX() > {start + 10}", 10, "the controller walking the hero")
     browser.evaluate("""window.f11Kept = null;
         window.addEventListener('keydown', (e) => { if (e.code === 'F11') setTimeout(() => f11Kept = e.defaultPrevented); }); 0""")
     check(browser.evaluate("Module._vellmorInputWanted()") == 0, "in play the game's keys are its own")
@@ -159,8 +165,13 @@ def settings_in_play(browser):
     setting_becomes(browser, "fullscreen", "on", "full screen kept")
     browser.evaluate("document.exitFullscreen(); 0")  # as the browser's Esc does
     setting_becomes(browser, "fullscreen", "off", "leaving full screen by the browser's means")
+    check(press_until(browser, ("KeyC", "c", "c"), "controller", "off"), "C: the controllers off")
     browser.tap("Escape", "Escape")
     browser.wait_for("Module._vellmorInputWanted() == 0", 10, "Esc back to play")
+    still = settled_hero(browser)
+    time.sleep(0.5)
+    check(hero(browser) == still, f"back in play the stick still pushed walks him no more ({still}, {hero(browser)})")
+    browser.evaluate("testPad.axes[0] = 0; 0")
 
 
 def kept_after_reload(browser):
@@ -168,8 +179,9 @@ def kept_after_reload(browser):
     page_shown(browser)
     width, fill, whole = pictures(browser)
     check(width == whole, f"after a reload the page lays the picture out in whole steps at once ({width}, {whole})")
-    found = [(settings_file(browser) or {}).get(n) for n in ("volume", "picture", "key-east", "fullscreen")]
-    check(found == ["20", "whole-steps", "j", "off"], f"after a reload the file holds the player's settings ({found})")
+    names = ("volume", "picture", "key-east", "fullscreen", "controller")
+    found = [(settings_file(browser) or {}).get(n) for n in names]
+    check(found == ["20", "whole-steps", "j", "off", "off"], f"after a reload the file holds the player's settings ({found})")
     to_menu(browser)
     browser.tap("KeyO", "o", "o")
     browser.wait_for("Module.vellmorAudio !== undefined", 10, "the page's sound started")
@@ -196,6 +208,7 @@ def kept_after_reload(browser):
 
 def checks(browser, url, context):
     browser.call("Emulation.setDeviceMetricsOverride", width=1300, height=900, deviceScaleFactor=1, mobile=False)
+    browser.call("Page.addScriptToEvaluateOnNewDocument", source=PAD)
     browser.navigate(url + "?seed=5")
     to_menu(browser)
     check(settings_file(browser) is None, "a new player has no settings file")

@@ -2,8 +2,9 @@
 // game's waits (webBackend.cpp), input from the page (webInput.cpp), the
 // picture (webPresent.cpp), the speaker (webAudio.cpp), the saved games
 // kept in the browser's storage (webStorage.cpp), the page's controllers
-// and touch controls (webPads.cpp) and the page's life around the game
-// (webPage.cpp). Only the backend sees this.
+// and touch controls (webPads.cpp), the page's life around the game
+// (webPage.cpp) and the player's settings in the page (webSettings.cpp).
+// Only the backend sees this.
 #pragma once
 #include <cstdint>
 
