@@ -20,7 +20,7 @@ endforeach()
 # The browser backend: the only code that sees emscripten's headers.
 add_library(vellmor_web STATIC src/platform/web/webBackend.cpp src/platform/web/webInput.cpp src/platform/web/webPresent.cpp
                               src/platform/web/webAudio.cpp src/platform/web/webStorage.cpp src/platform/web/webPads.cpp
-                              src/platform/web/webPage.cpp)
+                              src/platform/web/webPage.cpp src/platform/web/webSettings.cpp)
 target_link_libraries(vellmor_web PUBLIC vellmor_platform)
 target_compile_options(vellmor_web PRIVATE ${VELLMOR_STRICT_WARNINGS})
 

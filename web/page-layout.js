@@ -1,5 +1,6 @@
 // The canvas's size and place: a 4:3 picture as large as fits (or in whole
-// steps of 320 x 240, as the player chooses), its own pixels the screen's
+// steps of 320 x 240, as the player chooses here or in the game's settings:
+// page-settings.js makes them one), its own pixels the screen's
 // (the device's full pixel ratio), and, while the touch controls show, room
 // for them: below the picture in portrait, beside it in landscape.
 'use strict';
@@ -11,8 +12,8 @@
   const sizeChoice = document.getElementById('picture-size');
   const sizeKey = 'vellmor.pictureSize';
 
-  // The player's choice of picture size: 'fill', 'whole', or '' for the
-  // best of the two.
+  // The player's choice of picture size: 'fill', 'whole', or '' when none
+  // was made (fill, the game's own).
   function chosenSize() {
     try {
       const kept = window.localStorage.getItem(sizeKey);
@@ -23,14 +24,12 @@
   }
 
   // The 4:3 picture for a room of that many CSS pixels. Whole steps keep
-  // every step of the picture as wide as the next; "best" takes them only
-  // when they lose less than a tenth of the area the fill would have (at
-  // 1920 x 1080 they would give 1280 x 960 of 1440 x 1080: 79 %, so fill).
+  // every step of the picture as wide as the next.
   function pictureFor(roomWide, roomHigh, size) {
     const fill = Math.max(Math.floor(Math.min(roomWide, roomHigh * 4 / 3)), 160);
     const steps = Math.floor(fill / 320);
     let width = fill;
-    if (steps >= 1 && (size === 'whole' || (size === '' && (steps * 320) ** 2 >= 0.9 * fill ** 2))) width = steps * 320;
+    if (steps >= 1 && size === 'whole') width = steps * 320;
     return { width, height: Math.floor(width * 3 / 4) };
   }
 
@@ -96,16 +95,24 @@
     if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
   }
 
-  sizeChoice.value = chosenSize();
-  sizeChoice.addEventListener('change', () => {
+  function keepSize(size) {
+    sizeChoice.value = size;
     try {
-      if (sizeChoice.value) window.localStorage.setItem(sizeKey, sizeChoice.value);
-      else window.localStorage.removeItem(sizeKey);
+      window.localStorage.setItem(sizeKey, size);
     } catch (error) {
       // No storage: the choice holds until the page is left.
     }
     layOut();
+  }
+
+  sizeChoice.value = chosenSize() || 'fill';
+  sizeChoice.addEventListener('change', () => {
+    keepSize(sizeChoice.value);
+    document.dispatchEvent(new CustomEvent('vellmor-picture-fit', { detail: sizeChoice.value }));
   });
+  // The game's setting ('fill' or 'whole'), and the choice kept here.
+  window.vellmorPictureFit = keepSize;
+  window.vellmorChosenFit = chosenSize;
 
   // Full screen takes the picture with its controls.
   function fullScreen() {

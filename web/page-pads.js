@@ -13,6 +13,7 @@
   let stick = [0, 0];
   let connected = new Set();
   const step = 1 / 64;  // a stick's drift smaller than this is not sent
+  let reading = true;  // the player's setting: off, they are not read
 
   // The game, once it runs (its functions answer only from then on).
   const game = () => (window.Module && window.Module.calledRun ? window.Module : null);
@@ -25,9 +26,15 @@
     stick = [0, 0];
   }
 
+  // Switched off, they let go of whatever they held.
+  window.vellmorControllers = (on) => {
+    if (reading && !on && game()) letGoOfAll();
+    reading = on;
+  };
+
   function poll() {
     requestAnimationFrame(poll);
-    if (!game() || !navigator.getGamepads) return;
+    if (!reading || !game() || !navigator.getGamepads) return;
     const pads = Array.from(navigator.getGamepads() || []).filter((pad) => pad && pad.connected !== false);
     const now = new Set(pads.map((pad) => pad.index));
     if ([...connected].some((index) => !now.has(index))) letGoOfAll();

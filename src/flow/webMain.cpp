@@ -1,5 +1,5 @@
 // The game on a web page: the browser backend, the data packed into the page,
-// the saved game in the browser's storage. The page may pass `--seed N`,
+// the saved game and the player's settings in the browser's storage. The page may pass `--seed N`,
 // `--script FILE` (a headless script in the page's files: its events are the
 // only input, on the script's own clock, as the headless game plays it),
 // `--replay FILE` (a recording played the same way, its end checked as the
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flow/hostOptions.h"
+#include "flow/playerSettings.h"
 #include "flow/runEnd.h"
 #include "flow/startup.h"
 #include "platform/clock.h"
@@ -98,6 +99,20 @@ bool prepareRun(const HostOptions& options, uint32_t& seed) {
   return true;
 }
 
+// The player's settings, kept in the browser's storage with the saved game
+// (read after it was loaded there, web::start). A script or a replay plays
+// with the game's own and changes neither the settings nor the page.
+void startSettings(const HostOptions& options) {
+  if (timingOf(options) == web::Timing::scripted) {
+    startPlayerSettings("", {}, {});
+    return;
+  }
+  PlayerSettings kept;
+  readSettingsFile(web::settingsFile, kept);
+  startPlayerSettings(web::settingsFile, kept, kept);
+  web::followSettings();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +128,7 @@ int main(int argc, char** argv) {
   if (!prepareRun(options, seed)) return 2;
   platform::setDataFolder(web::dataFolder, {std::begin(dataFileNames), std::end(dataFileNames)});
   platform::setSaveFolder(web::saveFolder);
+  startSettings(options);
   // The world as the program finds it at its start, not as a run before
   // left it: a new game fills only the slots it uses, and the others (saved
   // whole, and in a recording's final state) would keep the last run's.

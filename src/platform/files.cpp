@@ -189,7 +189,7 @@ void closeAllFiles() {
 }
 
 namespace {
-FilesChangedHook filesChanged = nullptr;
+FilesChangedHook filesChanged = nullptr, hostFileReplaced = nullptr;
 uint32_t filesReplaced = 0;
 
 bool changed(bool done) {
@@ -200,6 +200,7 @@ bool changed(bool done) {
 }  // namespace
 
 void setFilesChangedHook(FilesChangedHook hook) { filesChanged = hook; }
+void setHostFileHook(FilesChangedHook hook) { hostFileReplaced = hook; }
 uint32_t replacedFileCount() { return filesReplaced; }
 
 namespace {
@@ -373,7 +374,9 @@ bool replaceHostFile(const std::string& path, const void* bytes, size_t count, s
     reason = failure(folder);
     return false;
   }
-  return replaceAt(path, bytes, count, reason);
+  if (!replaceAt(path, bytes, count, reason)) return false;
+  if (hostFileReplaced) hostFileReplaced();
+  return true;
 }
 
 ReadResult readHostFile(const std::string& path, std::string& text, std::string& reason) {

@@ -43,7 +43,8 @@ void closeAllFiles();
 // failure, with the host's reason; the old file is then as it was.
 bool replaceFile(const char* name, const void* bytes, size_t count, std::string& reason);
 // The same safe write for a file named by a host path (the settings file),
-// its folders made first. It is not a saved game: the hook below is not told.
+// its folders made first. It is not a saved game: the hook below is not told,
+// the host file hook is.
 bool replaceHostFile(const std::string& path, const void* bytes, size_t count, std::string& reason);
 
 // A whole small file by its host path (the settings file): missing, read,
@@ -56,6 +57,10 @@ ReadResult readHostFile(const std::string& path, std::string& text, std::string&
 // saved game in its own storage and copies it there then).
 using FilesChangedHook = void (*)();
 void setFilesChangedHook(FilesChangedHook hook);
+// Called after replaceHostFile replaced a file (a browser copies the
+// settings to its own storage then, without the page hearing of a saved
+// game).
+void setHostFileHook(FilesChangedHook hook);
 // How many files were replaced since the program started: a change of it
 // says a saved game may have changed.
 uint32_t replacedFileCount();

@@ -13,18 +13,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the calls of the hook by which the browser keeps its saved games.
+// Counts the calls of the hook by which the browser keeps its saved games,
+// and of the one by which it keeps the settings.
 int filesChanged = 0;
+int hostFilesReplaced = 0;
 
 class ReplaceFileTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    filesChanged = 0;
+    filesChanged = hostFilesReplaced = 0;
     platform::setFilesChangedHook([] { ++filesChanged; });
+    platform::setHostFileHook([] { ++hostFilesReplaced; });
   }
   void TearDown() override {
     platform::setFilesChangedHook(nullptr);
+    platform::setHostFileHook(nullptr);
     HeadlessTest::TearDown();
   }
   static void makeFile(const fs::path& path, const std::string& bytes, std::chrono::hours age = {}) {
@@ -153,6 +157,26 @@ TEST_F(ReplaceFileTest, AFailureSaysWhyAndLeavesNothingBehind) {
     EXPECT_EQ(namesIn("."), std::set<std::string>{"VELLMOR.SAV"}) << c.what;
   }
   EXPECT_EQ(filesChanged, 0);
+  EXPECT_EQ(hostFilesReplaced, 0);
+}
+
+// The browser copies its storage after the settings file is written too, but
+// the page must hear of a saved game only when one was saved: each write
+// tells its own hook, and a failed one neither.
+TEST_F(ReplaceFileTest, TheSettingsFileTellsItsOwnHook) {
+  const std::string settings = "volume = 20\n";
+  std::string reason;
+  ASSERT_TRUE(platform::replaceHostFile("config/vellmor/vellmor.conf", settings.data(), settings.size(), reason))
+      << reason;
+  EXPECT_EQ(contents("config/vellmor/vellmor.conf"), settings);
+  EXPECT_EQ(hostFilesReplaced, 1);
+  EXPECT_EQ(filesChanged, 0);
+
+  fs::create_directory("config/taken");  // a folder in the file's place
+  EXPECT_FALSE(platform::replaceHostFile("config/taken", "x", 1, reason));
+  ASSERT_TRUE(replace("VELLMOR.SAV", "saved"));
+  EXPECT_EQ(hostFilesReplaced, 1);
+  EXPECT_EQ(filesChanged, 1);
 }
 
 }  // namespace

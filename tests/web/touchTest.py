@@ -267,20 +267,20 @@ def on_device(browser, url, where, metrics, portrait):
 
 
 def picture_sizes(browser, url):
-    """At 1920 x 1080 in full screen: fill 1440 x 1080, whole steps 1280 x 960;
-    the best of the two is fill there, and the choice outlives a reload."""
+    """At 1920 x 1080 in full screen: fill 1440 x 1080, whole steps 1280 x 960,
+    and the choice outlives a reload."""
     emulate(browser, 1920, 1080, 1, touch=False)
     browser.navigate(url)
     page_shown(browser)
     browser.call("Runtime.evaluate", expression="document.getElementById('fullscreen').click()", userGesture=True)
     browser.wait_for("document.fullscreenElement !== null", 10, "full screen")
     sizes = {}
-    for choice in ("", "whole", "fill"):
+    for choice in ("whole", "fill"):
         browser.evaluate(f"(() => {{ const s = document.getElementById('picture-size'); s.value = '{choice}';"
                          " s.dispatchEvent(new Event('change')); })()")
-        sizes[choice or "best"] = [round(v) for v in box(browser, "#screen")[2:]]
-    check(sizes == {"best": [1440, 1080], "whole": [1280, 960], "fill": [1440, 1080]},
-          f"full screen at 1920 x 1080: fill, whole steps and the best of them ({sizes})")
+        sizes[choice] = [round(v) for v in box(browser, "#screen")[2:]]
+    check(sizes == {"whole": [1280, 960], "fill": [1440, 1080]},
+          f"full screen at 1920 x 1080: fill and whole steps ({sizes})")
     browser.evaluate("(() => { const s = document.getElementById('picture-size'); s.value = 'whole';"
                      " s.dispatchEvent(new Event('change')); })()")
     browser.call("Page.reload")

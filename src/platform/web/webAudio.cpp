@@ -20,8 +20,19 @@ struct Voice {
   std::vector<float> samples;
 };
 std::unique_ptr<Voice> voice;
+// The player's volume and softening: kept from one run to the next (a
+// recording watched plays at the player's volume).
+float level = loudest / 2;
+bool cone = true;
 
 }  // namespace
+
+void setSound(int volume, bool rawSpeaker) {
+  level = loudest * float(std::clamp(volume, 0, 100)) / 100.0f;
+  cone = !rawSpeaker;
+  // The audio's callback runs on the page's thread, never during this.
+  if (voice) voice->wave.setTone(level, cone);
+}
 
 void speakerChanged(uint16_t hertz, uint64_t cycles) {
   if (voice) voice->track.change(cycles, hertz);
@@ -62,7 +73,7 @@ void startSoundOnFirstTouch() {
 // it wants `count` more.
 extern "C" EMSCRIPTEN_KEEPALIVE float* vellmorSoundStarted(int sampleRate, int bufferSamples) {
   web::voice.reset(new web::Voice{platform::SpeakerTrack(sampleRate, 2 * bufferSamples),
-                                  platform::SquareWave(sampleRate, web::loudest, true),
+                                  platform::SquareWave(sampleRate, web::level, web::cone),
                                   std::vector<float>(size_t(bufferSamples))});
   return web::voice->samples.data();
 }

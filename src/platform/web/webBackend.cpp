@@ -147,6 +147,7 @@ void start(Timing chosen) {
   tellProgressToPage();
   loadKeptSaves();
   platform::setFilesChangedHook(keepSaves);
+  platform::setHostFileHook(keepSettings);
   listenForInput();
   startPads();
   startSoundOnFirstTouch();

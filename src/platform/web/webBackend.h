@@ -16,6 +16,7 @@ namespace web {
 // Where the page's data files are, and where the saved game is kept.
 constexpr const char* dataFolder = "/data";
 constexpr const char* saveFolder = "/save";
+constexpr const char* settingsFile = "/save/vellmor.conf";  // the player's settings, kept there too
 
 // realTime: the player at the keyboard, on the page's clock. scripted: a
 // script or a recording (loaded after the start) is the only player, on its
@@ -34,6 +35,12 @@ void start(Timing timing);
 // browser's storage suspends too), at once when none is.
 using PageTask = void (*)();
 void runForThePage(PageTask task);
+
+// The page follows the player's settings in effect (platform/hostSettings.h):
+// the sound, full screen, the picture's fit, the controllers, now and at
+// every change; the page's own changes are kept as the player's. Not for a
+// scripted run, which leaves the page as the player set it.
+void followSettings();
 
 // What the page is told of a run's end beyond the end itself: a recording
 // it may offer, a replay's verdict, or why the program could not start.

@@ -2,8 +2,9 @@
 // game's waits (webBackend.cpp), input from the page (webInput.cpp), the
 // picture (webPresent.cpp), the speaker (webAudio.cpp), the saved games
 // kept in the browser's storage (webStorage.cpp), the page's controllers
-// and touch controls (webPads.cpp) and the page's life around the game
-// (webPage.cpp). Only the backend sees this.
+// and touch controls (webPads.cpp), the page's life around the game
+// (webPage.cpp) and the player's settings in the page (webSettings.cpp).
+// Only the backend sees this.
 #pragma once
 #include <cstdint>
 
@@ -43,10 +44,13 @@ bool presentIfDue();
 // ---- sound (webAudio.cpp) -------------------------------------------------
 void speakerChanged(uint16_t hertz, uint64_t cycles);
 void startSoundOnFirstTouch();
+// The speaker's loudness (0..100) and whether it sounds bare or softened.
+void setSound(int volume, bool rawSpeaker);
 
 // ---- the saved games (webStorage.cpp) -------------------------------------
 void loadKeptSaves();  // returns once the browser's copies are in the save folder
 void keepSaves();      // the save folder to the browser's storage
+void keepSettings();   // the same, after the settings file changed
 
 // ---- the page's life (webPage.cpp) ---------------------------------------
 // The page's clock in milliseconds, standing still while the page is hidden:

@@ -1,6 +1,6 @@
-// The saved game in the browser's own storage (IndexedDB): read back into the
-// save folder before the game looks for it, written out at once after each
-// save.
+// The saved game and the settings in the browser's own storage (IndexedDB):
+// read back into the save folder before the game looks for them, written
+// out at once after each save or change.
 #include <emscripten.h>
 
 #include "platform/web/webBackend.h"
@@ -8,19 +8,45 @@
 
 namespace web {
 
-// Module.vellmorSavesKept counts the copies the browser has confirmed; the
-// page hears of each change (it offers the saved game for download, and asks
-// the browser to keep its storage at the first save).
-void keepSaves() {
-  EM_ASM({
-    FS.syncfs(
-        false, function(error) {
-          if (error) console.error('vellmor: the browser did not keep the saved game', error);
-          else Module.vellmorSavesKept = (Module.vellmorSavesKept || 0) + 1;
+namespace {
+
+// The save folder copied to the browser's storage, one copy after another
+// (two at once would each do the work twice); `counter` (a property of
+// Module) counts the copies the browser has confirmed, `what` says what
+// was not kept.
+void copyToBrowser(const char* counter, const char* what) {
+  EM_ASM(
+      {
+        const counter = UTF8ToString($0);
+        const what = UTF8ToString($1);
+        Module.vellmorCopies = (Module.vellmorCopies || Promise.resolve()).then(function() {
+          return new Promise(function(done) {
+            FS.syncfs(
+                false, function(error) {
+                  if (error) console.error('vellmor: the browser did not keep ' + what, error);
+                  else Module[counter] = (Module[counter] || 0) + 1;
+                  done();
+                });
+          });
         });
+      },
+      counter, what);
+}
+
+}  // namespace
+
+// The page hears of each change of the saved game (it offers it for
+// download, and asks the browser to keep its storage at the first save).
+void keepSaves() {
+  copyToBrowser("vellmorSavesKept", "the saved game");
+  EM_ASM({
     if (Module.vellmorSavesChanged) Module.vellmorSavesChanged();
   });
 }
+
+// The settings file (in the save folder too): kept, and the page is not
+// told of a saved game.
+void keepSettings() { copyToBrowser("vellmorSettingsKept", "the settings"); }
 
 void loadKeptSaves() {
   EM_ASM(
