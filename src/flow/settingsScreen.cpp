@@ -38,12 +38,39 @@ void button(int16_t x, int16_t y, int16_t halfWidth, uint8_t hotKey, const std::
   addButton(x, y, halfWidth, hotKey, caption.c_str(), 7, 1);
 }
 
-// A short tone at the new volume, at the pitch of the game's own beeps.
+// A short tone at the new volume, at the pitch of the game's own beeps. It
+// stops by itself on the clock's ticks, so the screen takes the next key at
+// once (a wait here would lose keys typed quickly, as every dialog forgets
+// keys typed before it waits).
+constexpr int toneTicks = 4;
+int toneTicksLeft = 0;
+platform::TickHandler tickHandlerBefore = nullptr;
+
+constexpr uint16_t toneHertz = 880;
+
+// After the handler before it: in play the game's sound timer silences the
+// speaker on every tick without an effect.
+void toneTick() {
+  if (tickHandlerBefore) tickHandlerBefore();
+  if (toneTicksLeft <= 0) return;
+  if (--toneTicksLeft == 0) platform::speakerOff();
+  else platform::speakerOn(toneHertz);
+}
+
 void testTone() {
-  platform::speakerOn(880);
-  const uint32_t until = platform::tickCount() + 4;
-  while (platform::tickCount() < until && !platform::closeRequested()) platform::idle();
-  platform::speakerOff();
+  platform::speakerOn(toneHertz);
+  toneTicksLeft = toneTicks;
+}
+
+void listenForToneTicks() {
+  tickHandlerBefore = platform::tickHandler();
+  platform::setTickHandler(toneTick);
+}
+
+void stopToneTicks() {
+  if (toneTicksLeft > 0) platform::speakerOff();
+  toneTicksLeft = 0;
+  platform::setTickHandler(tickHandlerBefore);
 }
 
 // ---- The first page: the host's settings.
@@ -102,8 +129,8 @@ constexpr int keysPerColumn = 13;
 int16_t keyButtonX(int action) { return action < keysPerColumn ? 85 : 235; }
 int16_t keyButtonY(int action) { return int16_t(30 + 11 * (action % keysPerColumn)); }
 
-std::string keyCaption(const PlayerSettings& s, int action) {
-  const uint8_t key = s.keys.key[action];
+std::string keyCaption(const PlayKeys& keys, int action) {
+  const uint8_t key = keys.key[action];
   return std::string(playActionRow(action).caption) + ": " + playKeyName(key);
 }
 
@@ -127,13 +154,13 @@ void markChoice(int action, uint8_t colour) {
   showPointer();
 }
 
-void drawKeysPage(const PlayerSettings& s, int chosen, const std::string& line, uint8_t lineColour) {
+void drawKeysPage(const PlayKeys& keys, int chosen, const std::string& line, uint8_t lineColour) {
   hidePointer();
   drawPanel(4, 3, 316, 196);
   drawWell(9, 8, 311, 191, wellColour);
   clearButtons();
   for (int action = 0; action < playActionCount; ++action)
-    button(keyButtonX(action), keyButtonY(action), 70, uint8_t(actionKey + action), keyCaption(s, action));
+    button(keyButtonX(action), keyButtonY(action), 70, uint8_t(actionKey + action), keyCaption(keys, action));
   addButton(117, 180, 40, 'D', "Defaults", 7, 1);
   addButton(203, 180, 40, escapeKey, "Done", 7, 1);
   showPointer();
@@ -172,8 +199,16 @@ bool waitForNewKey(uint8_t& key) {
 constexpr const char* keysHelp = "Click a key of play, or the arrows and Enter; Esc: back";
 
 // Rebinds `action` by the next key; says what became of it.
-void rebind(PlayerSettings& s, int action) {
-  const std::string was = playKeyName(s.keys.key[action]);
+// Only the keys change here: the rest stays as it is in effect now (the
+// host may have changed it meanwhile, Alt+Enter).
+void keepKeys(const PlayKeys& keys) {
+  PlayerSettings next = settingsInEffect();
+  next.keys = keys;
+  changePlayerSettings(next);
+}
+
+void rebind(PlayKeys& keys, int action) {
+  const std::string was = playKeyName(keys.key[action]);
   sayOnKeysPage(std::string("Press the new key for ") + playActionRow(action).caption + " (Esc: keep " + was + ")",
                 titleColour);
   uint8_t key = 0;
@@ -181,8 +216,8 @@ void rebind(PlayerSettings& s, int action) {
   uint8_t colour = textColour;
   if (waitForNewKey(key)) {
     int holder = -1;
-    switch (bindPlayKey(s.keys, action, key, holder)) {
-      case BindResult::bound: changePlayerSettings(s); break;
+    switch (bindPlayKey(keys, action, key, holder)) {
+      case BindResult::bound: keepKeys(keys); break;
       case BindResult::reserved:
         line = playKeyName(key) + " is kept for the game: choose another";
         colour = warningColour;
@@ -193,7 +228,7 @@ void rebind(PlayerSettings& s, int action) {
         break;
     }
   }
-  drawKeysPage(s, action, line, colour);
+  drawKeysPage(keys, action, line, colour);
 }
 
 int movedChoice(int chosen, uint8_t scan) {
@@ -210,9 +245,9 @@ int movedChoice(int chosen, uint8_t scan) {
 }
 
 void runKeysPage() {
-  PlayerSettings s = settingsInEffect();
+  PlayKeys keys = settingsInEffect().keys;
   int chosen = 0;
-  drawKeysPage(s, chosen, keysHelp, textColour);
+  drawKeysPage(keys, chosen, keysHelp, textColour);
   for (;;) {
     const uint8_t key = waitInput();
     if (platform::closeRequested() || key == escapeKey) return;
@@ -220,13 +255,13 @@ void runKeysPage() {
       markChoice(chosen, wellColour);
       chosen = key - actionKey;
       markChoice(chosen, titleColour);
-      rebind(s, chosen);
+      rebind(keys, chosen);
     } else if (key == enterKey || key == ' ') {
-      rebind(s, chosen);
+      rebind(keys, chosen);
     } else if (key == 'D') {
-      s.keys = defaultPlayKeys();
-      changePlayerSettings(s);
-      drawKeysPage(s, chosen, "The keys are the game's own again", textColour);
+      keys = defaultPlayKeys();
+      keepKeys(keys);
+      drawKeysPage(keys, chosen, "The keys are the game's own again", textColour);
     } else if (key == extendedKey) {
       markChoice(chosen, wellColour);
       chosen = movedChoice(chosen, lastExtendedScan);
@@ -240,6 +275,7 @@ void runKeysPage() {
 void showSettings() {
   copyFromScreen(0, 0, 319, 199);
   setMouseArea(0, 0, 319, 199);
+  listenForToneTicks();
   drawHostPage(settingsInEffect());
   for (;;) {
     const uint8_t key = waitInput();
@@ -259,6 +295,7 @@ void showSettings() {
     drawHostPage(settingsInEffect());
     if (tone) testTone();
   }
+  stopToneTicks();
   hidePointer();
   copyToScreen(0, 0, 319, 199);
 }

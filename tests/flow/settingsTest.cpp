@@ -328,12 +328,13 @@ class SettingsScreenTest : public SettingsTest {
 };
 
 // Driven by keys alone from the main menu: each change in effect at once
-// (the test tone at the new volume) and in the file.
+// (the test tone at the new volume, which keeps no key waiting: two presses
+// quicker than the tone both count) and in the file.
 TEST_F(SettingsScreenTest, KeysChangeEverySettingAndEachIsKept) {
   headless::logSpeaker(true);
   runMenu({{5, "tap O"},
            {10, "tap Equals"},
-           {20, "tap Equals"},
+           {12, "tap Equals"},
            {30, "tap Minus"},
            {40, "tap S"},
            {45, "tap F"},
@@ -353,8 +354,13 @@ TEST_F(SettingsScreenTest, KeysChangeEverySettingAndEachIsKept) {
   EXPECT_EQ(platform::hostSettings(), h) << "the host has them";
   EXPECT_EQ(readBack(fileText(conf())), settingsInEffect()) << "and the file";
   int tones = 0;
-  for (const headless::SpeakerChange& change : headless::speakerLog()) tones += change.hertz == 880;
-  EXPECT_EQ(tones, 5) << "one test tone for each change of the sound";
+  uint16_t before = 0;
+  for (const headless::SpeakerChange& change : headless::speakerLog()) {
+    tones += change.hertz == 880 && before != 880;
+    before = change.hertz;
+  }
+  EXPECT_EQ(tones, 4) << "a tone for each change of the sound (the second quick press carries on the first's)";
+  EXPECT_EQ(headless::speakerLog().back().hertz, 0) << "and each stops by itself";
 }
 
 // The keys page: Enter on the chosen key, then the new key; a key another
@@ -393,8 +399,10 @@ TEST_F(SettingsScreenTest, TheKeysPageBindsRefusesAndRestores) {
 // Clicks work as keys do, and in play F11 opens the screen over the game,
 // which goes on afterwards with the change in effect.
 TEST_F(SettingsScreenTest, F11InPlayAndClicks) {
+  headless::logSpeaker(true);
   runMenu({{5, "tap S"},
            {15, "tap F11"},
+           {20, "tap T"},
            {25, "mouse 160 138 left"},  // Game sounds
            {26, "mouse 160 138"},
            {35, "mouse 203 157 left"},  // Done
@@ -408,6 +416,22 @@ TEST_F(SettingsScreenTest, F11InPlayAndClicks) {
   EXPECT_EQ(soundEnabled, 0) << "the game's own switch follows at once";
   EXPECT_GT(player.x, 2136) << "play went on after the screen closed";
   EXPECT_FALSE(readBack(fileText(conf())).host.soundOn);
+  // The game's sound timer silences the speaker on every tick without an
+  // effect; the test tone sounds its four ticks all the same, with no gap a
+  // listener could hear (silenced and sounding again at the same moment).
+  const std::vector<headless::SpeakerChange>& log = headless::speakerLog();
+  size_t first = log.size(), last = 0;
+  for (size_t i = 0; i < log.size(); ++i)
+    if (log[i].hertz == 880) {
+      first = std::min(first, i);
+      last = i;
+    }
+  ASSERT_LT(first, log.size());
+  EXPECT_GE(log[last].tick, log[first].tick + 2) << "the test tone in play";
+  for (size_t i = first; i < last; ++i)
+    if (log[i].hertz != 880) {
+      EXPECT_EQ(log[i].cycles, log[i + 1].cycles) << "a gap in the tone at " << log[i].tick;
+    }
 }
 
 }  // namespace
