@@ -141,7 +141,7 @@ def change_settings(browser):
     click_picture(browser, 85, 52)  # East's button
     time.sleep(0.3)
     browser.tap("KeyJ", "j", "j")
-    setting_becomes(browser, "key-east", "j", "East bound to J")
+    setting_becomes(browser, "key-east", "J", "East bound to J")
     browser.tap("Escape", "Escape")
     time.sleep(0.3)
     browser.tap("Enter", "Enter", "\r")
@@ -181,7 +181,7 @@ def kept_after_reload(browser):
     check(width == whole, f"after a reload the page lays the picture out in whole steps at once ({width}, {whole})")
     names = ("volume", "picture", "key-east", "fullscreen", "controller")
     found = [(settings_file(browser) or {}).get(n) for n in names]
-    check(found == ["20", "whole-steps", "j", "off", "off"], f"after a reload the file holds the player's settings ({found})")
+    check(found == ["20", "whole-steps", "J", "off", "off"], f"after a reload the file holds the player's settings ({found})")
     to_menu(browser)
     browser.tap("KeyO", "o", "o")
     browser.wait_for("Module.vellmorAudio !== undefined", 10, "the page's sound started")
