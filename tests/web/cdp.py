@@ -171,6 +171,16 @@ class Browser:
         self.call("Page.navigate", url=url)
         self.wait_for("!window.cdpLeaving && document.readyState !== 'loading'", 30, "the page at " + url)
 
+    def reload(self, **params):
+        """Reloads the page and returns once the new document has been read
+        (the old one, still standing a moment, is never taken for it)."""
+        try:
+            self.evaluate("window.cdpLeaving = true")
+        except RuntimeError:
+            pass
+        self.call("Page.reload", **params)
+        self.wait_for("!window.cdpLeaving && document.readyState !== 'loading'", 30, "the page reloaded")
+
     def key(self, code, key, text="", down=True):
         """A key as a keyboard sends it: by its place (code) and its meaning (key)."""
         codes = {"Space": 32, "Enter": 13, "Escape": 27, "ArrowRight": 39, "ArrowLeft": 37,

@@ -133,8 +133,8 @@ def sound_note_goes(browser):
 def starts_offline(browser, site):
     site.down = True
     browser.call("Network.emulateNetworkConditions", **NO_LINE)
-    browser.call("Page.reload")
     try:
+        browser.reload()
         page_shown(browser)
         browser.wait_for(f"({CANVAS_LIT})() > 0", 20, "the logo")
     except AssertionError as error:
@@ -192,7 +192,7 @@ def new_build_is_offered(browser, folder):
         return
     with open(worker, "w") as file:
         file.write(text.replace(old.group(0), f"const version = '{old.group(1)}-next';"))
-    browser.call("Page.reload")
+    browser.reload()
     page_shown(browser)
     try:
         browser.wait_for("!document.getElementById('update').hidden", 30, "the new version's message")

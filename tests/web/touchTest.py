@@ -118,6 +118,8 @@ def check_layout(browser, where, portrait):
         check(height >= 0.7 * high and pad_right <= left and keys_left >= left + width,
               f"{where}: the picture {height:g} of {high} px high, the pad to its left, the buttons to its right")
     check(shown["touchAction"] == "none", f"{where}: the play area takes every touch (touch-action {shown['touchAction']})")
+    hint = browser.evaluate("getComputedStyle(document.getElementById('focus-hint')).display")
+    check(hint == "none", f"{where}: no 'Click the game to play' over a touch screen (display {hint})")
     return shown
 
 
@@ -236,7 +238,11 @@ def dialogs_by_touch(browser, where):
     room = hero(browser)[0]
     press_button(browser, "Esc")
     browser.wait_for(f"Module._vellmorInputWanted() == {POINTING}", 10, "the quit question")
-    resting = browser.evaluate("document.getElementById('touch-keys').classList.contains('resting')")
+    try:  # the page follows the game's state at its next animation frame
+        browser.wait_for("document.getElementById('touch-keys').classList.contains('resting')", 10, "resting")
+        resting = True
+    except AssertionError:
+        resting = False
     taps = tap_dialog_button(browser, 205, 100, f"Module._vellmorInputWanted() == {PLAYING}", "play again")
     check(taps is not None and hero(browser)[0] == room and resting,
           f"{where}: the Esc button asks to quit (the buttons of play resting meanwhile), a tap on No plays on")
@@ -283,7 +289,7 @@ def picture_sizes(browser, url):
           f"full screen at 1920 x 1080: fill and whole steps ({sizes})")
     browser.evaluate("(() => { const s = document.getElementById('picture-size'); s.value = 'whole';"
                      " s.dispatchEvent(new Event('change')); })()")
-    browser.call("Page.reload")
+    browser.reload()
     page_shown(browser)
     kept = [browser.evaluate("document.getElementById('picture-size').value"), round(box(browser, "#screen")[2])]
     check(kept == ["whole", 960], f"the choice of whole steps is kept after a reload ({kept}: in the page, 960 wide)")
