@@ -4,6 +4,7 @@
 
 #include "flow/gameLoop.h"
 #include "flow/messageBoxes.h"
+#include "flow/playerSettings.h"
 #include "flow/settingsScreen.h"
 #include "input/mouse.h"
 #include "platform/console.h"
@@ -69,6 +70,7 @@ void play(bool restore) {
     if (result == RestoreResult::unreadable) return showNotice("The saved game could not be read.");
     if (result == RestoreResult::incomplete) return showNotice("The saved game is incomplete.");
   }
+  keepSettingsNow();
   runGame();
   quitRequested = 0;
   if (!leavingProgram) drawMainMenu();
@@ -99,6 +101,7 @@ void mainMenu() {
   drawMainMenu();
   for (;;) {
     quitRequested = 0;
+    keepSettingsNow();  // a window dragged to a new size is kept here, once the drag is over
     showPointer();
     const uint8_t key = waitForChoice();
     hidePointer();

@@ -3,7 +3,7 @@
 // for this run only). A change the player makes in the game (the settings
 // screen, F2, Alt+Enter, the window's size) goes into both, and the file is
 // written at once (the window's size at the end of the run, not at every
-// step of a drag).
+// step of a drag: when a game starts, the menu is back, or the run ends).
 #pragma once
 #include <string>
 
