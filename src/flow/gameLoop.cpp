@@ -101,7 +101,7 @@ void carryOut(int16_t command) {
       toggleSound();
       rememberSoundSwitch(soundEnabled);
       return flashNotice(soundEnabled ? "Sound on" : "Sound off");
-    case settingsCommand: return withoutHandler(showSettingsInPlay);
+    case settingsCommand: return withoutHandler(showSettings);
     case instructionsCommand: withoutHandler(showInstructions); return redrawStatusPanel();
     case togglePacingCommand:
       framePacing = !framePacing;

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/screenshot.h"
+
 namespace {
 
 bool readWhole(const char* text, size_t digits, unsigned long long& value) {
   const std::string word = text;
   if (word.empty() || word.size() > digits || word.find_first_not_of("0123456789") != std::string::npos) return false;
   value = std::strtoull(word.c_str(), nullptr, 10);
-  return true;
-}
-
-bool readInRange(const char* text, int low, int high, int& out) {
-  unsigned long long value = 0;
-  if (!readWhole(text, 3, value) || value < unsigned(low) || value > unsigned(high)) return false;
-  out = int(value);
   return true;
 }
 
@@ -31,28 +26,34 @@ bool readFileName(const char* text, std::string& out) {
 // these (a test checks it).
 const HostOption optionTable[] = {
     {"--fullscreen", nullptr, "start full screen (Alt+Enter switches)", nullptr,
-     [](HostOptions& o, const char*) { o.fullscreen = true; return true; }},
+     [](HostOptions& o, const char*) { o.settings.fullscreen = true; return true; }},
     {"--scale", "N", "a window of 320*N x 240*N pixels (1-16; default: as last left, 3 at first)",
      "a whole number from 1 to 16",
-     [](HostOptions& o, const char* v) { return readInRange(v, 1, 16, o.scale); }},
+     [](HostOptions& o, const char* v) {
+       int scale = 0;
+       if (!readWholeNumber(v, 1, 16, scale)) return false;
+       o.settings.windowWidth = 320 * scale;
+       o.settings.windowHeight = 240 * scale;
+       return true;
+     }},
     {"--mute", nullptr, "no sound device", nullptr,
      [](HostOptions& o, const char*) { o.mute = true; return true; }},
     {"--volume", "N", "the speaker's loudness, 0-100 (default: as last set, 50 at first)", "a whole number from 0 to 100",
-     [](HostOptions& o, const char* v) { return readInRange(v, 0, 100, o.volume); }},
+     [](HostOptions& o, const char* v) { return readWholeNumber(v, platform::minimumVolume, platform::maximumVolume, o.settings.volume); }},
     {"--speaker", "cone|raw", "raw: the bare square wave (default cone: softened as a speaker's cone did)",
      "cone or raw",
      [](HostOptions& o, const char* v) {
-       o.rawSpeaker = std::string(v) == "raw";
-       return o.rawSpeaker || std::string(v) == "cone";
+       o.settings.rawSpeaker = std::string(v) == "raw";
+       return o.settings.rawSpeaker || std::string(v) == "cone";
      }},
     {"--no-gamepad", nullptr,
      "leave game controllers alone (by default the d-pad and left stick\n"
      "steer, A drops, B and Back quit, Start pauses; A and B answer dialogs)", nullptr,
-     [](HostOptions& o, const char*) { o.gamepad = false; return true; }},
+     [](HostOptions& o, const char*) { o.settings.controllers = false; return true; }},
     {"--data", "DIR", "look for the data files in DIR too", "a folder",
      [](HostOptions& o, const char* v) { o.data = v; return true; }},
     {"--screenshot-scale", "N", "F12's screenshots 320*N x 240*N (1-8; 1: 320 x 200)", "a whole number from 1 to 8",
-     [](HostOptions& o, const char* v) { return readInRange(v, 1, 8, o.screenshotScale); }},
+     [](HostOptions& o, const char* v) { return readWholeNumber(v, 1, platform::maxScreenshotScale, o.settings.screenshotScale); }},
     {"--seed", "N", "start the random numbers from N", "a whole number from 0 to 4294967295",
      [](HostOptions& o, const char* v) {
        unsigned long long value = 0;
@@ -112,6 +113,14 @@ std::string withValue(const HostOption& option) {
 }  // namespace
 
 std::span<const HostOption> hostOptionTable() { return optionTable; }
+
+bool readWholeNumber(const std::string& text, int low, int high, int& out) {
+  unsigned long long value = 0;
+  if (!readWhole(text.c_str(), std::to_string(high).size(), value) || value < unsigned(low) || value > unsigned(high))
+    return false;
+  out = int(value);
+  return true;
+}
 
 std::string hostUsage() {
   const std::string indent(14, ' ');  // under "vellmor"'s end

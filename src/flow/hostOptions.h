@@ -5,27 +5,31 @@
 #include <span>
 #include <string>
 
+#include "platform/hostSettings.h"
+
 struct HostOptions {
   bool headless = false;
-  bool fullscreen = false;
   bool mute = false;
-  int volume = 50;          // 0..100
-  bool rawSpeaker = false;  // the bare square wave, without the cone's softening
-  bool gamepad = true;      // --no-gamepad: controllers are left alone
-  int scale = 0;            // the window 320*scale x 240*scale; 0: as the settings say
-  int screenshotScale = 1;  // F12's pictures: 1 is 320 x 200
-  std::string config;       // the settings file, in place of the usual one
-  bool noConfig = false;    // no settings file read or written
-  std::string script;       // headless: the events to play
-  std::string record;       // every input event written here, as a script
-  std::string replay;       // a recording to play back exactly
-  std::string finalState;   // how the run ended, as a saved game
-  std::string data;         // a folder to look for the data files in
-  bool seeded = false;      // a replay: the random numbers start from `seed`
+  // What the settings file holds too (--fullscreen, --scale, --volume,
+  // --speaker, --no-gamepad, --screenshot-scale change it): the file's
+  // settings when they are read first, with the command line over them.
+  platform::HostSettings settings;
+  std::string config;      // the settings file, in place of the usual one
+  bool noConfig = false;   // no settings file read or written
+  std::string script;      // headless: the events to play
+  std::string record;      // every input event written here, as a script
+  std::string replay;      // a recording to play back exactly
+  std::string finalState;  // how the run ended, as a saved game
+  std::string data;        // a folder to look for the data files in
+  bool seeded = false;     // a replay: the random numbers start from `seed`
   uint32_t seed = 0;
   bool help = false;
   bool version = false;
 };
+
+// A whole number from `low` to `high` written in decimal digits only (no
+// sign, no more digits than `high` has).
+bool readWholeNumber(const std::string& text, int low, int high, int& out);
 
 // False, with the problem in `error`, for an argument it does not know.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);

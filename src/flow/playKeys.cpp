@@ -90,7 +90,6 @@ void buildPlayKeyMap(const PlayKeys& keys, uint8_t map[128]) {
 }
 
 void usePlayKeys(const PlayKeys& keys) {
-  if (keys == defaultPlayKeys()) return setPlayKeyMap(nullptr);
   uint8_t map[128];
   buildPlayKeyMap(keys, map);
   setPlayKeyMap(map);

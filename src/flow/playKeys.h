@@ -63,7 +63,7 @@ bool reservedKey(uint8_t key);
 // default key; a default key no action is on any more does nothing; every
 // other key is itself.
 void buildPlayKeyMap(const PlayKeys& keys, uint8_t map[128]);
-// Hands the keyboard the map for `keys` (none at all for the defaults).
+// Hands the keyboard the map for `keys`.
 void usePlayKeys(const PlayKeys& keys);
 
 // "Up", "S", "F5", "Space": as the settings file and the screen show a key

@@ -1,8 +1,8 @@
 #include "flow/settingsFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "flow/hostOptions.h"
 #include "platform/screenshot.h"
 
 using platform::HostSettings;
@@ -16,14 +16,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-bool readNumber(const std::string& value, int low, int high, int& out) {
-  if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int number = std::atoi(value.c_str());
-  if (number < low || number > high) return false;
-  out = number;
-  return true;
-}
-
 bool readSwitch(const std::string& value, bool& out) {
   if (value != "on" && value != "off") return false;
   out = value == "on";
@@ -34,15 +26,16 @@ bool readWindow(const std::string& value, HostSettings& host) {
   const size_t x = value.find('x');
   int width = 0, height = 0;
   if (x == std::string::npos ||
-      !readNumber(value.substr(0, x), platform::minimumWindowSide, platform::maximumWindowSide, width) ||
-      !readNumber(value.substr(x + 1), platform::minimumWindowSide * 5 / 8, platform::maximumWindowSide, height))
+      !readWholeNumber(value.substr(0, x), platform::minimumWindowSide, platform::maximumWindowSide, width) ||
+      !readWholeNumber(value.substr(x + 1), platform::minimumWindowSide * 5 / 8, platform::maximumWindowSide, height))
     return false;
   host.windowWidth = width;
   host.windowHeight = height;
   return true;
 }
 
-// One setting of the host; "" if it took the value, else what it takes.
+// One setting of the host: its name, what it takes (for the message when a
+// value is refused) and how it is read.
 struct HostSetting {
   const char* name;
   const char* takes;
@@ -52,7 +45,7 @@ struct HostSetting {
 // clang-format off
 const HostSetting hostSettingTable[] = {
     {"volume", "a whole number from 0 to 100",
-     [](const std::string& v, HostSettings& h) { return readNumber(v, platform::minimumVolume, platform::maximumVolume, h.volume); }},
+     [](const std::string& v, HostSettings& h) { return readWholeNumber(v, platform::minimumVolume, platform::maximumVolume, h.volume); }},
     {"speaker", "cone or raw",
      [](const std::string& v, HostSettings& h) {
        if (v != "cone" && v != "raw") return false;
@@ -69,7 +62,7 @@ const HostSetting hostSettingTable[] = {
        return true;
      }},
     {"screenshot-scale", "a whole number from 1 to 8",
-     [](const std::string& v, HostSettings& h) { return readNumber(v, 1, platform::maxScreenshotScale, h.screenshotScale); }},
+     [](const std::string& v, HostSettings& h) { return readWholeNumber(v, 1, platform::maxScreenshotScale, h.screenshotScale); }},
     {"controller", "on or off", [](const std::string& v, HostSettings& h) { return readSwitch(v, h.controllers); }},
 };
 // clang-format on
@@ -99,7 +92,8 @@ bool readKeyLine(const std::string& name, const std::string& value, KeyLine& rea
   return true;
 }
 
-bool readLine(const std::string& line, PlayerSettings& settings, std::vector<KeyLine>& keyLines, std::string& problem) {
+bool readLine(const std::string& line, int number, PlayerSettings& settings, std::vector<KeyLine>& keyLines,
+              std::string& problem) {
   const size_t equals = line.find('=');
   if (equals == std::string::npos) {
     problem = "not a setting (name = value)";
@@ -108,6 +102,7 @@ bool readLine(const std::string& line, PlayerSettings& settings, std::vector<Key
   const std::string name = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
   if (name.rfind(keyPrefix, 0) == 0) {
     KeyLine read{};
+    read.line = number;
     if (!readKeyLine(name, value, read, problem)) return false;
     keyLines.push_back(read);
     return true;
@@ -166,9 +161,7 @@ std::vector<SettingsProblem> readSettingsText(const std::string& text, PlayerSet
     start = end + 1;
     if (line.empty() || line[0] == '#') continue;
     std::string problem;
-    const size_t keysBefore = keyLines.size();
-    if (!readLine(line, settings, keyLines, problem)) problems.push_back({number, problem});
-    if (keyLines.size() > keysBefore) keyLines.back().line = number;
+    if (!readLine(line, number, settings, keyLines, problem)) problems.push_back({number, problem});
   }
   bindKeyLines(keyLines, settings.keys, problems);
   std::stable_sort(problems.begin(), problems.end(),

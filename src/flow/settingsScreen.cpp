@@ -96,29 +96,31 @@ void drawHostPage(const PlayerSettings& s) {
   showPointer();
 }
 
-// What a key or click on the first page changes; false for none.
+// The volume's step for a key: down by - (and the Left arrow), up by +
+// (unshifted, =, and the Right arrow); 0 for any other key.
+int volumeChange(uint8_t key) {
+  const bool arrow = key == extendedKey;
+  if (key == '-' || key == '_' || (arrow && lastExtendedScan == platform::scanKeypad4)) return -volumeStep;
+  if (key == '+' || key == '=' || (arrow && lastExtendedScan == platform::scanKeypad6)) return volumeStep;
+  return 0;
+}
+
+// What a key or click on the first page changes; false for none. Every
+// change of the sound (`tone`) is heard at once.
 bool changeHostSetting(uint8_t key, PlayerSettings& s, bool& tone) {
   HostSettings& h = s.host;
-  const bool left = key == extendedKey && lastExtendedScan == platform::scanKeypad4;
-  const bool right = key == extendedKey && lastExtendedScan == platform::scanKeypad6;
-  tone = false;
+  const int step = volumeChange(key);
+  h.volume = std::clamp(h.volume + step, platform::minimumVolume, platform::maximumVolume);
+  tone = step != 0 || key == 'T' || key == 'S';
   switch (key) {
-    case '-':
-    case '_': h.volume = std::max(platform::minimumVolume, h.volume - volumeStep); break;
-    case '+':
-    case '=': h.volume = std::min(platform::maximumVolume, h.volume + volumeStep); break;
     case 'T': break;
     case 'S': h.rawSpeaker = !h.rawSpeaker; break;
-    case 'F': h.fullscreen = !h.fullscreen; return true;
-    case 'P': h.fit = h.fit == PictureFit::fill ? PictureFit::wholeSteps : PictureFit::fill; return true;
-    case 'C': h.controllers = !h.controllers; return true;
-    case 'G': h.soundOn = !h.soundOn; return true;
-    default:
-      if (!left && !right) return false;
-      h.volume = left ? std::max(platform::minimumVolume, h.volume - volumeStep)
-                      : std::min(platform::maximumVolume, h.volume + volumeStep);
+    case 'F': h.fullscreen = !h.fullscreen; break;
+    case 'P': h.fit = h.fit == PictureFit::fill ? PictureFit::wholeSteps : PictureFit::fill; break;
+    case 'C': h.controllers = !h.controllers; break;
+    case 'G': h.soundOn = !h.soundOn; break;
+    default: return step != 0;
   }
-  tone = true;  // every change of the sound is heard at once
   return true;
 }
 
@@ -130,8 +132,7 @@ int16_t keyButtonX(int action) { return action < keysPerColumn ? 85 : 235; }
 int16_t keyButtonY(int action) { return int16_t(30 + 11 * (action % keysPerColumn)); }
 
 std::string keyCaption(const PlayKeys& keys, int action) {
-  const uint8_t key = keys.key[action];
-  return std::string(playActionRow(action).caption) + ": " + playKeyName(key);
+  return std::string(playActionRow(action).caption) + ": " + playKeyName(keys.key[action]);
 }
 
 void sayOnKeysPage(const std::string& line, uint8_t colour) {
@@ -198,7 +199,6 @@ bool waitForNewKey(uint8_t& key) {
 
 constexpr const char* keysHelp = "Click a key of play, or the arrows and Enter; Esc: back";
 
-// Rebinds `action` by the next key; says what became of it.
 // Only the keys change here: the rest stays as it is in effect now (the
 // host may have changed it meanwhile, Alt+Enter).
 void keepKeys(const PlayKeys& keys) {
@@ -207,6 +207,7 @@ void keepKeys(const PlayKeys& keys) {
   changePlayerSettings(next);
 }
 
+// Rebinds `action` by the next key; says what became of it.
 void rebind(PlayKeys& keys, int action) {
   const std::string was = playKeyName(keys.key[action]);
   sayOnKeysPage(std::string("Press the new key for ") + playActionRow(action).caption + " (Esc: keep " + was + ")",

@@ -6,6 +6,5 @@
 // in play; the screen is put back as it was when it closes.
 #pragma once
 
+// In play, with the game's keyboard handler stepped aside (as for any dialog).
 void showSettings();
-// In play, the game's keyboard handler stepped aside (as for any dialog).
-inline void showSettingsInPlay() { showSettings(); }

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 HostSettings current;
 SettingsHook applier = nullptr, listener = nullptr;
-TestToneHook testTone = nullptr;
 }  // namespace
 
 const HostSettings& hostSettings() { return current; }
@@ -27,16 +26,10 @@ void hostChangedSettings(const HostSettings& settings) {
 
 void setSettingsApplier(SettingsHook apply) { applier = apply; }
 void setSettingsListener(SettingsHook hook) { listener = hook; }
-void setTestToneHook(TestToneHook hook) { testTone = hook; }
-
-void playTestTone() {
-  if (testTone) testTone();
-}
 
 void resetHostSettings() {
   current = HostSettings{};
   applier = listener = nullptr;
-  testTone = nullptr;
 }
 
 }  // namespace platform

@@ -42,12 +42,6 @@ using SettingsHook = void (*)(const HostSettings& before);
 void setSettingsApplier(SettingsHook apply);      // the backend's
 void setSettingsListener(SettingsHook listener);  // the game's
 
-// A short tone at the speaker's volume and softening, for the player to
-// judge them by (played by the backend; nothing where there is no sound).
-using TestToneHook = void (*)();
-void setTestToneHook(TestToneHook hook);
-void playTestTone();
-
 // Back to the defaults, with no backend applying and no one listening.
 void resetHostSettings();
 

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <array>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -31,8 +33,12 @@ int queueHead = 0, queueTail = 0;
 int pendingScan = -1;  // the second half of an extended key
 
 KeyboardHandler installed = nullptr;
-bool playKeysMapped = false;  // otherwise every key is itself
-uint8_t playKeyMap[128];
+constexpr std::array<uint8_t, 128> everyKeyItself = [] {
+  std::array<uint8_t, 128> map{};
+  for (int code = 0; code < 128; ++code) map[size_t(code)] = uint8_t(code);
+  return map;
+}();
+std::array<uint8_t, 128> playKeyMap = everyKeyItself;
 bool shiftDown[2], ctrlDown, altDown, capsLock, numLock;
 bool afterPrefix = false;
 
@@ -141,7 +147,7 @@ void feedKeyEvent(uint8_t scanCode, bool greyKey, bool released, char layoutChar
     return;
   }
   scanCode = byLabel(scanCode, greyKey, layoutChar) & 0x7F;
-  if (installed && playKeysMapped && playKeyMap[scanCode] != scanCode) {
+  if (installed && playKeyMap[scanCode] != scanCode) {
     scanCode = playKeyMap[scanCode];
     if (scanCode == 0) return;
   }
@@ -155,8 +161,9 @@ void feedGameKey(uint8_t scanCode, bool greyKey, bool released) {
 }
 
 void setPlayKeyMap(const uint8_t map[128]) {
-  playKeysMapped = map != nullptr;
-  for (int code = 0; code < 128; ++code) playKeyMap[code] = map ? map[code] & 0x7F : uint8_t(code);
+  playKeyMap = everyKeyItself;
+  if (map)
+    for (size_t code = 0; code < playKeyMap.size(); ++code) playKeyMap[code] = map[code] & 0x7F;
 }
 
 bool keyWaiting() {

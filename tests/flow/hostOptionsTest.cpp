@@ -21,9 +21,10 @@ TEST(HostOptionsTest, KnownOptions) {
   HostOptions options;
   std::string error;
   ASSERT_TRUE(parse({"--fullscreen", "--scale", "4", "--mute"}, options, error)) << error;
-  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.settings.fullscreen);
   EXPECT_TRUE(options.mute);
-  EXPECT_EQ(options.scale, 4);
+  EXPECT_EQ(options.settings.windowWidth, 320 * 4);
+  EXPECT_EQ(options.settings.windowHeight, 240 * 4);
   EXPECT_FALSE(options.headless);
 
   HostOptions headless;
@@ -46,15 +47,15 @@ TEST(HostOptionsTest, KnownOptions) {
   EXPECT_EQ(data.data, "/opt/vellmor");
 
   HostOptions sound;
-  EXPECT_EQ(sound.volume, 50);
-  EXPECT_FALSE(sound.rawSpeaker);
-  EXPECT_TRUE(sound.gamepad);
+  EXPECT_EQ(sound.settings.volume, 50);
+  EXPECT_FALSE(sound.settings.rawSpeaker);
+  EXPECT_TRUE(sound.settings.controllers);
   ASSERT_TRUE(parse({"--volume", "100", "--speaker", "raw", "--screenshot-scale", "4", "--no-gamepad"}, sound, error))
       << error;
-  EXPECT_FALSE(sound.gamepad);
-  EXPECT_EQ(sound.volume, 100);
-  EXPECT_TRUE(sound.rawSpeaker);
-  EXPECT_EQ(sound.screenshotScale, 4);
+  EXPECT_FALSE(sound.settings.controllers);
+  EXPECT_EQ(sound.settings.volume, 100);
+  EXPECT_TRUE(sound.settings.rawSpeaker);
+  EXPECT_EQ(sound.settings.screenshotScale, 4);
 
   HostOptions none;
   EXPECT_TRUE(parse({}, none, error));

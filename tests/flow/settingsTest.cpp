@@ -168,7 +168,7 @@ TEST_F(SettingsTest, TheCommandLineWinsForOneRunAndIsNotKept) {
   EXPECT_TRUE(run.inEffect.host.fullscreen) << "the file's, where the command line says nothing";
   EXPECT_EQ(run.inEffect.keys.key[dropAction], 32);
   EXPECT_EQ(run.kept.host.volume, 20);
-  EXPECT_EQ(run.options.volume, 80);
+  EXPECT_EQ(run.options.settings.volume, 80);
 
   startPlayerSettings(run.file, run.kept, run.inEffect);
   EXPECT_EQ(platform::hostSettings().volume, 80);

@@ -58,6 +58,14 @@ class SdlBackendTest : public ::testing::Test {
   void TearDown() override { platform::closeDisplay(); }
   static void showHalvesResized();
 
+  // A few polls of the backend, a moment apart: a controller's changes arrive.
+  static void poll() {
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      platform::tickCount();
+    }
+  }
+
   static std::vector<int> drainQueue() {
     std::vector<int> keys;
     while (platform::keyWaiting()) keys.push_back(platform::readKey());
@@ -373,12 +381,6 @@ TEST_F(SdlBackendTest, AControllerIsTheKeyboardTheGameKnows) {
   ASSERT_TRUE(sdl::plugVirtualController());
   received.clear();
   platform::setKeyboardHandler(record);
-  auto poll = [] {
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      platform::tickCount();
-    }
-  };
   poll();                          // the controller arrives and is opened
   sdl::setVirtualButton(0, true);  // A
   poll();
@@ -425,12 +427,6 @@ TEST_F(SdlBackendTest, ControllersTurnedOffAndOnAgain) {
   ASSERT_TRUE(sdl::plugVirtualController());
   received.clear();
   platform::setKeyboardHandler(record);
-  auto poll = [] {
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      platform::tickCount();
-    }
-  };
   auto controllers = [](bool on) {
     platform::HostSettings settings = platform::hostSettings();
     settings.controllers = on;
