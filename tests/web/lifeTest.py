@@ -83,10 +83,15 @@ def keys_only_with_the_focus(browser):
     saved = browser.evaluate("[Module.vellmorSavesKept || 0, Module.FS.analyzePath('/save/VELLMOR.SAV').exists]")
     check(saved == [kept, False], f"Ctrl+S does not reach the game as S: nothing saved ({saved})")
 
+    hint = "getComputedStyle(document.getElementById('focus-hint')).display"
     walked = walking_right(browser)
+    hidden = browser.evaluate(hint)
     browser.tap("Tab", "Tab")
     focused = browser.evaluate("document.activeElement.id")
     check(focused == "fullscreen", f"Tab from the game reaches the full-screen button (the focus is on '{focused}')")
+    shown = browser.evaluate(hint)
+    check(hidden == "none" and shown != "none",
+          f"'Click the game to play' shows only while the game lacks the focus ({hidden}, then {shown})")
     stood = hero_stands(browser)
     browser.key("ArrowRight", "ArrowRight", down=False)
     check(stood is not None and stood[1] < walked[1] + 60,

@@ -180,6 +180,16 @@ def settled_hero(browser):
     return last
 
 
+def screenshot(browser, context, name):
+    """The page as shown, into web-shots/ beside the page, for a person to look at."""
+    shots = os.path.join(os.path.dirname(context.page), "web-shots")
+    os.makedirs(shots, exist_ok=True)
+    path = os.path.join(shots, name)
+    with open(path, "wb") as file:
+        file.write(base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
+    print(f"        screenshot {path}")
+
+
 def click_picture(browser, x, y):
     """A click on the game's pixel (x, y), wherever the canvas is on the page."""
     left, top, width, height = browser.evaluate(

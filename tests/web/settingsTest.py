@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lifeTools import reload_watching_for_question  # noqa: E402
 from padTest import STUB as PAD  # noqa: E402  (a controller, its stick set by the test)
 from pageTools import (CANVAS_LIT, canvas_signature, check, click_picture, hero, page_shown,  # noqa: E402
-                       run_page_test, settled_hero, settled_picture)
+                       run_page_test, screenshot, settled_hero, settled_picture)
 
 SETTINGS = "/save/vellmor.conf"
 LOUDEST = 0.36  # the speaker's peak at volume 100
@@ -119,7 +119,7 @@ def walks(browser, code, key):
     return hero(browser)[1] - before[1]
 
 
-def change_settings(browser):
+def change_settings(browser, context):
     kept = kept_count(browser)
     volume = open_settings_from_menu(browser)
     check(volume == 40, f"O in the menu opens the settings, and Minus turns the volume down to 40 ({volume})")
@@ -137,13 +137,17 @@ def change_settings(browser):
 
     shown = canvas_signature(browser)
     browser.tap("KeyK", "k", "k")
-    check(settled_picture(browser, 10, unlike=shown) is not None, "K opens the keys page")
+    keys = settled_picture(browser, 10, unlike=shown)
+    check(keys is not None, "K opens the keys page")
+    screenshot(browser, context, "web-desktop-settings.png")
+    # Each page of the screen forgets keys typed before it waits: each step waits to be seen.
     click_picture(browser, 85, 52)  # East's button
-    time.sleep(0.3)
+    asking = settled_picture(browser, 10, unlike=keys)  # "Press the new key for East"
     browser.tap("KeyJ", "j", "j")
     setting_becomes(browser, "key-east", "J", "East bound to J")
+    bound = settled_picture(browser, 10, unlike=asking)
     browser.tap("Escape", "Escape")
-    time.sleep(0.3)
+    settled_picture(browser, 10, unlike=bound)
     browser.tap("Enter", "Enter", "\r")
     check(start_playing(browser), "the settings closed, a game starts")
 
@@ -212,7 +216,7 @@ def checks(browser, url, context):
     browser.navigate(url + "?seed=5")
     to_menu(browser)
     check(settings_file(browser) is None, "a new player has no settings file")
-    change_settings(browser)
+    change_settings(browser, context)
     settings_in_play(browser)
     kept_after_reload(browser)
 

@@ -22,14 +22,13 @@ Screenshots of both layouts go to web-shots/ beside the page's folder.
 
     touchTest.py <page folder> <native vellmor> <data folder>
 """
-import base64
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pageTools import (CANVAS_LIT, canvas_signature, check, hero, page_shown, run_page_test,  # noqa: E402
-                       settled_hero, settled_picture)
+                       screenshot, settled_hero, settled_picture)
 
 PLAYING, POINTING, WAITING_FOR_KEY = 0, 1, 2
 
@@ -87,15 +86,6 @@ def layout(browser):
                  touchAction: getComputedStyle(document.getElementById('play')).touchAction,
                  view: [innerWidth, innerHeight] };
     })()""")
-
-
-def screenshot(browser, context, name):
-    shots = os.path.join(os.path.dirname(context.page), "web-shots")
-    os.makedirs(shots, exist_ok=True)
-    path = os.path.join(shots, name)
-    with open(path, "wb") as file:
-        file.write(base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
-    print(f"        screenshot {path}")
 
 
 def check_layout(browser, where, portrait):
